@@ -2,43 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "proto/test/scene_fixture.hpp"
+
 namespace proto {
 namespace {
 
-void put_le16(std::uint8_t* at, std::uint16_t v) {
-  at[0] = static_cast<std::uint8_t>(v & 0xFF);
-  at[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-SceneBody body(std::uint16_t id, std::uint8_t fill) {
-  SceneBody b;
-  b.fill(fill);
-  b[0] = 0x54;
-  b[1] = 0x53;
-  put_le16(&b[2], id);
-  return b;
-}
-
-// A header that passes every rule; seal() recomputes its check value after a change.
-void seal(SceneHeader& h) { put_le16(&h[24], scene_check_value(ByteView(h).first(24))); }
-
-SceneHeader header(std::uint16_t mask, const SceneBody* b = nullptr) {
-  SceneHeader h{};
-  h[0] = 0x54;
-  h[1] = 0x48;
-  put_le16(&h[2], mask);
-  for (std::size_t i = 4; i < 12; ++i) h[i] = 0xA0;  // not checked
-  const std::uint8_t names[] = {0, 3, 14, 7}, colours[] = {7, 0, 1, 2};
-  std::copy(std::begin(names), std::end(names), h.begin() + 12);
-  std::copy(std::begin(colours), std::end(colours), h.begin() + 16);
-  if (b) {
-    h[20] = (*b)[2];
-    h[21] = (*b)[3];
-    put_le16(&h[22], scene_check_value(*b));
-  }
-  seal(h);
-  return h;
-}
+using fixture::seal;
+SceneBody body(std::uint16_t id, std::uint8_t fill) { return fixture::scene_body(id, fill); }
+SceneHeader header(std::uint16_t mask, const SceneBody* b = nullptr) { return fixture::scene_header(mask, b); }
 
 TEST(SceneCheckValue, RotatesAddsAndFoldsTo16Bits) {
   const std::uint8_t a[] = {'A'}, th[] = {'T', 'H'};
