@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "proto/src/json.hpp"
+
 namespace proto {
 namespace {
 
@@ -196,6 +198,22 @@ std::optional<PresetCollection> put_selection(const PresetCollection& parsed, st
     one.scenes.emplace(to, scenes->second);
   }
   return one;
+}
+
+PresetCollection exported_collection(const Record& record, std::uint8_t patch, std::optional<SceneRecord> scenes) {
+  PresetCollection c;
+  c.presets.push_back(record);
+  set_place(c.presets.back(), patch);
+  if (scenes) c.scenes.emplace(patch, *scenes);
+  return c;
+}
+
+std::string exported_event(unsigned bank, std::uint8_t patch, const PresetCollection& exported) {
+  Json j = event("exported");
+  j.str("label", patch_label(bank, patch));
+  j.str("name", exported.presets.empty() ? std::string() : preset_name(exported.presets.front()));
+  j.str("text", write_text(exported)).end();
+  return j.take();
 }
 
 }  // namespace proto

@@ -57,4 +57,12 @@ ParsedText parse_text(std::string_view text);
 // under to. Nothing when the text has no preset for from.
 std::optional<PresetCollection> put_selection(const PresetCollection& parsed, std::uint8_t from, std::uint8_t to);
 
+// What `export` hands out: the one record, placed in user slot patch (also
+// when it came from the factory bank), with its scenes under patch.
+PresetCollection exported_collection(const Record& record, std::uint8_t patch, std::optional<SceneRecord> scenes);
+
+// {"type":"exported","label":...,"name":...,"text":...}: the label is the
+// slot read, with the bank as given; the name that of the record.
+std::string exported_event(unsigned bank, std::uint8_t patch, const PresetCollection& exported);
+
 }  // namespace proto
