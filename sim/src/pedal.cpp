@@ -4,7 +4,7 @@
 
 #include "proto/src/frame.hpp"
 #include "sim/src/addresses.hpp"
-#include "sim/src/record.hpp"
+#include "proto/src/preset.hpp"
 
 namespace sim {
 
@@ -62,13 +62,13 @@ void Pedal::turn_knob(std::uint64_t at_ms) {
   // pedal tells the editor with the same message the editor would send.
   for (int tries = 0; tries < 16; ++tries) {
     std::size_t b = rng_.between(0, kBlocks - 1);
-    std::uint16_t code = record::pair_at(state_.current, record::block(b) + 1);
+    std::uint16_t code = proto::read_pair(state_.current, proto::at::block(b) + 1);
     const ModelSpec* m = find_model(*models_, b, code);
     if (!m || m->params.empty()) continue;
     const ParamSpec& p = m->params[rng_.between(0, static_cast<std::uint32_t>(m->params.size() - 1))];
     if (p.index >= kParams) continue;
     std::uint16_t v = static_cast<std::uint16_t>(rng_.between(p.min, p.max));
-    record::put_pair(state_.current, record::param(b, p.index), v);
+    proto::write_pair(state_.current, proto::at::param(b, p.index), v);
     auto c = proto::seven_bit_pair(code);
     auto vv = proto::seven_bit_pair(v);
     proto::Bytes payload{c[0], c[1], p.index, vv[0], vv[1]};
@@ -107,7 +107,7 @@ void Pedal::receive(proto::ByteView message, std::uint64_t now_ms) {
   if (options_.faults.silent_from_ms && now_ >= *options_.faults.silent_from_ms) return;
   if (message.empty()) return;
   if (message[0] != 0xF0) {
-    on_channel(message);
+    if (!on_edit(message)) on_channel(message);
     return;
   }
   auto frame = proto::recognise_frame(message);
@@ -117,7 +117,7 @@ void Pedal::receive(proto::ByteView message, std::uint64_t now_ms) {
       on_read(frame->address, frame->payload);
       break;
     case proto::cmd::kData:
-      on_data(frame->address, frame->payload);
+      if (!on_data(frame->address, frame->payload)) on_edit(message);
       break;
     case proto::cmd::kKjuRequest:
       if ((frame->address & 0xFFFFFF00u) == proto::kju_address(0))
@@ -131,13 +131,7 @@ void Pedal::receive(proto::ByteView message, std::uint64_t now_ms) {
 void Pedal::on_channel(proto::ByteView m) {
   if (m.size() == 3 && m[0] == 0xB0) {
     std::uint8_t control = m[1], value = m[2];
-    if (control == 0x00) {
-      state_.pending_bank = value ? 1 : 0;
-    } else if (control == 0x07) {
-      state_.current[record::kVolume] = std::min<std::uint8_t>(value, 99);
-    } else if (control >= 0x30 && control < 0x30 + kBlocks) {
-      state_.current[record::block(control - 0x30)] = value ? 1 : 0;
-    }
+    if (control == 0x00) state_.pending_bank = value ? 1 : 0;
   } else if (m.size() == 2 && m[0] == 0xC0 && m[1] < kPatches) {
     select(state_.pending_bank, m[1]);
   }
@@ -152,11 +146,11 @@ void Pedal::on_read(std::uint32_t address, proto::ByteView payload) {
       answer(proto::cmd::kData, addr::kSync, proto::Bytes{0x00});
       return;
     case addr::kReadCurrent: {
-      proto::Bytes r = state_.current;
+      proto::Record r = state_.current;
       // The pedal does not keep the chain order in its edit buffer's record;
       // the editor takes it from the stored preset.
-      std::fill(r.begin() + record::kChain, r.begin() + record::kChain + 2 * kBlocks, 0);
-      start_read(addr::kCurrent, {state_.current_bank, state_.current_patch}, std::move(r));
+      std::fill(r.begin() + proto::at::kChain, r.begin() + proto::at::kChain + 2 * kBlocks, 0);
+      start_read(addr::kCurrent, {state_.current_bank, state_.current_patch}, r);
       return;
     }
     case addr::kReadStored:
@@ -177,18 +171,18 @@ void Pedal::on_read(std::uint32_t address, proto::ByteView payload) {
   }
 }
 
-void Pedal::on_data(std::uint32_t address, proto::ByteView payload) {
-  if (on_transfer_data(address, payload)) return;
-  if (on_file_data(address, payload)) return;
+bool Pedal::on_data(std::uint32_t address, proto::ByteView payload) {
+  if (on_transfer_data(address, payload)) return true;
+  if (on_file_data(address, payload)) return true;
   if (address == addr::kSave) {
     if (payload.size() >= 2 && payload[0] == 1 && payload[1] < kPatches) save(payload[1]);
-    return;
+    return true;
   }
   if (address == addr::kTheme) {
     if (!payload.empty()) state_.globals[48] = payload[0] & 0x7F;
-    return;
+    return true;
   }
-  on_edit(address, payload);
+  return false;
 }
 
 // ---- selecting and saving -----------------------------------------------
@@ -202,9 +196,9 @@ void Pedal::select(std::uint8_t bank, std::uint8_t patch) {
 }
 
 void Pedal::save(std::uint8_t patch) {
-  proto::Bytes r = state_.current;
-  r[record::kBank] = 1;
-  r[record::kPatch] = patch;
+  proto::Record r = state_.current;
+  r[proto::at::kBank] = 1;
+  r[proto::at::kPatch] = patch;
   state_.user[patch] = r;
   SceneSet s = state_.live_scenes;
   s.current = 0;
@@ -214,7 +208,7 @@ void Pedal::save(std::uint8_t patch) {
     s.extra = extra;
   }
   state_.user_scenes[patch] = s;
-  state_.current = std::move(r);
+  state_.current = r;
   state_.current_bank = 1;
   state_.current_patch = patch;
   ++state_.saves;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "proto/src/bytes.hpp"
+#include "proto/src/preset.hpp"
 #include "sim/src/faults.hpp"
 #include "sim/src/models.hpp"
 #include "sim/src/presets.hpp"
@@ -49,9 +50,9 @@ struct EqEntry {
 
 // Everything the pedal keeps. Tests may read it and change it freely.
 struct PedalState {
-  std::array<proto::Bytes, kPatches> factory, user;  // 459-byte records
+  std::array<proto::Record, kPatches> factory{}, user{};
   std::array<SceneSet, kPatches> user_scenes;
-  proto::Bytes current;  // the edit buffer
+  proto::Record current{};  // the edit buffer
   std::uint8_t current_bank = 1, current_patch = 0;
   SceneSet live_scenes;  // the scenes of the edit buffer
   std::uint8_t pending_bank = 1;  // the last bank select
@@ -129,15 +130,15 @@ class Pedal {
 
   void on_channel(proto::ByteView message);
   void on_read(std::uint32_t address, proto::ByteView payload);
-  void on_data(std::uint32_t address, proto::ByteView payload);
+  bool on_data(std::uint32_t address, proto::ByteView payload);
   void on_kju(std::uint8_t sub, proto::ByteView payload);
-  bool on_edit(std::uint32_t address, proto::ByteView payload);
+  bool on_edit(proto::ByteView message);
   bool on_file_data(std::uint32_t address, proto::ByteView payload);
   bool on_transfer_data(std::uint32_t address, proto::ByteView payload);
 
   void select(std::uint8_t bank, std::uint8_t patch);
   void save(std::uint8_t patch);
-  void start_read(std::uint32_t base, std::array<std::uint8_t, 2> head, proto::Bytes record);
+  void start_read(std::uint32_t base, std::array<std::uint8_t, 2> head, const proto::Record& record);
   void send_packet();
   void send_name_record(std::uint32_t address, std::uint8_t slot);
   void send_globals();

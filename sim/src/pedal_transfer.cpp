@@ -8,7 +8,7 @@
 #include "proto/src/nibble.hpp"
 #include "sim/src/addresses.hpp"
 #include "sim/src/pedal.hpp"
-#include "sim/src/record.hpp"
+#include "proto/src/preset.hpp"
 
 namespace sim {
 
@@ -23,7 +23,7 @@ std::uint8_t nibble_sum(proto::ByteView nibbles) {
 
 }  // namespace
 
-void Pedal::start_read(std::uint32_t base, std::array<std::uint8_t, 2> head, proto::Bytes record) {
+void Pedal::start_read(std::uint32_t base, std::array<std::uint8_t, 2> head, const proto::Record& record) {
   out_ = ReadOut{};
   out_.active = true;
   out_.base = base;
@@ -107,9 +107,10 @@ bool Pedal::on_transfer_data(std::uint32_t address, proto::ByteView p) {
            proto::Bytes{1, patch, count[0], count[1], good ? std::uint8_t{1} : std::uint8_t{0}});
     in_.active = false;
     if (good) {
-      proto::Bytes r = proto::nibble_join(proto::ByteView(in_.nibbles).first(kRecordNibbles));
-      r[record::kBank] = 1;
-      r[record::kPatch] = patch;
+      auto joined = proto::nibble_join(proto::ByteView(in_.nibbles).first(kRecordNibbles));
+      proto::Record r = *proto::to_record(joined);
+      r[proto::at::kBank] = 1;
+      r[proto::at::kPatch] = patch;
       state_.user[patch] = r;
       // Writing a slot also loads it, as selecting it would: unsaved changes
       // to the edit buffer are gone.

@@ -2,7 +2,7 @@
 // player working the pedal's own knobs.
 #include <set>
 
-#include "sim/src/record.hpp"
+#include "proto/src/preset.hpp"
 #include "support.hpp"
 
 namespace sim::test {
@@ -125,7 +125,7 @@ TEST(PedalFaults, KnobTurnsArriveUnaskedAtTheirRateAndChangeTheEditBuffer) {
   }
   auto last = proto::recognise_frame(frames.back());
   std::size_t b = ((last->address >> 16) & 0xFF) - 1;
-  EXPECT_EQ(record::pair_at(pedal.state().current, record::block(b) + 1),
+  EXPECT_EQ(proto::read_pair(pedal.state().current, proto::at::block(b) + 1),
             proto::read_seven_bit_pair(last->payload[0], last->payload[1]));
 }
 

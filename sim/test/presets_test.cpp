@@ -1,5 +1,5 @@
 // The pedal's stored presets: made from the seed, fitting the model table.
-#include "sim/src/record.hpp"
+#include "proto/src/preset.hpp"
 #include "support.hpp"
 
 namespace sim::test {
@@ -13,36 +13,36 @@ TEST(PedalPresets, TheSameSeedMakesTheSamePedalAndAnotherSeedAnother) {
   EXPECT_NE(a.state().user, c.state().user);
 }
 
-void expect_fits(const Bytes& r, const ModelTable& models, std::uint8_t bank, std::uint8_t patch) {
-  ASSERT_EQ(r.size(), record::kSize);
-  EXPECT_EQ(r[record::kBank], bank);
-  EXPECT_EQ(r[record::kPatch], patch);
+void expect_fits(const proto::Record& r, const ModelTable& models, std::uint8_t bank, std::uint8_t patch) {
+  ASSERT_EQ(r.size(), proto::kRecordSize);
+  EXPECT_EQ(r[proto::at::kBank], bank);
+  EXPECT_EQ(r[proto::at::kPatch], patch);
   EXPECT_EQ(r[2], 0);
-  EXPECT_LE(r[record::kVolume], 99);
+  EXPECT_LE(r[proto::at::kVolume], 99);
   std::size_t length = 0;
-  while (length < record::kNameSize && r[record::kName + length] != 0) {
-    EXPECT_GE(r[record::kName + length], 0x20);
-    EXPECT_LE(r[record::kName + length], 0x7E);
+  while (length < proto::at::kNameLength && r[proto::at::kName + length] != 0) {
+    EXPECT_GE(r[proto::at::kName + length], 0x20);
+    EXPECT_LE(r[proto::at::kName + length], 0x7E);
     ++length;
   }
   EXPECT_GT(length, 0u);
   EXPECT_LE(length, 16u);
   for (std::size_t b = 0; b < kBlocks; ++b) {
-    const ModelSpec* m = find_model(models, b, record::pair_at(r, record::block(b) + 1));
+    const ModelSpec* m = find_model(models, b, proto::read_pair(r, proto::at::block(b) + 1));
     ASSERT_NE(m, nullptr) << "block " << b;
     for (const ParamSpec& p : m->params) {
-      std::uint16_t v = record::pair_at(r, record::param(b, p.index));
+      std::uint16_t v = proto::read_pair(r, proto::at::param(b, p.index));
       EXPECT_GE(v, p.min);
       EXPECT_LE(v, p.max);
     }
   }
-  std::uint32_t bpm = record::tempo(r);
+  std::uint32_t bpm = proto::preset_tempo(r);
   EXPECT_GE(bpm, 40u);
   EXPECT_LE(bpm, 250u);
   std::array<bool, kBlocks> taken{};
   for (std::size_t b = 0; b < kBlocks; ++b) {
-    EXPECT_EQ(r[record::kChain + 2 * b], 0);
-    std::uint8_t pos = r[record::kChain + 2 * b + 1];
+    EXPECT_EQ(r[proto::at::kChain + 2 * b], 0);
+    std::uint8_t pos = r[proto::at::kChain + 2 * b + 1];
     ASSERT_LT(pos, kBlocks);
     EXPECT_FALSE(taken[pos]);
     taken[pos] = true;
@@ -70,9 +70,9 @@ TEST(PedalPresets, SyncedValuesHoldANoteOfTheTempo) {
   for (std::uint32_t seed = 1; seed < 6; ++seed) {
     Pedal pedal(quiet_options(seed), tiny_models());
     for (const auto& r : pedal.state().user) {
-      if (record::pair_at(r, record::block(7) + 1) != 300 || record::pair_at(r, record::param(7, 0)) == 0) continue;
+      if (proto::read_pair(r, proto::at::block(7) + 1) != 300 || proto::read_pair(r, proto::at::param(7, 0)) == 0) continue;
       ++synced;
-      std::uint16_t time = record::pair_at(r, record::param(7, 1));
+      std::uint16_t time = proto::read_pair(r, proto::at::param(7, 1));
       EXPECT_EQ(time % 398, 0);
       EXPECT_GE(time, 398);
     }

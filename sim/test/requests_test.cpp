@@ -1,7 +1,7 @@
 // The pedal's answers to single requests, byte for byte.
 #include <string>
 
-#include "sim/src/record.hpp"
+#include "proto/src/preset.hpp"
 #include "support.hpp"
 
 namespace sim::test {

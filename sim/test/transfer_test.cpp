@@ -1,5 +1,5 @@
 // Presets in packets, both ways, as the pedal takes part in them.
-#include "sim/src/record.hpp"
+#include "proto/src/preset.hpp"
 #include "support.hpp"
 
 namespace sim::test {
@@ -39,7 +39,7 @@ ReadResult read_preset(Pedal& pedal, const Bytes& request, std::uint32_t base) {
   return r;
 }
 
-Bytes stream_of(const Bytes& record) {
+Bytes stream_of(const proto::Record& record) {
   Bytes s = proto::nibble_split(record);
   std::uint8_t sum = sum_mod_256(s);
   s.push_back(sum >> 4);
@@ -69,8 +69,8 @@ TEST(PedalTransfer, CurrentPresetGoesOutInFivePacketsEachAwaitingItsAcknowledgem
 
   // The edit buffer goes out with its chain positions cleared: the editor
   // takes the order from the stored preset.
-  Bytes expected = pedal.state().current;
-  std::fill(expected.begin() + record::kChain, expected.begin() + record::kChain + 18, 0);
+  proto::Record expected = pedal.state().current;
+  std::fill(expected.begin() + proto::at::kChain, expected.begin() + proto::at::kChain + 18, 0);
   EXPECT_EQ(r.nibbles, stream_of(expected));
 }
 
@@ -79,7 +79,7 @@ TEST(PedalTransfer, StoredPresetGoesOutUnderItsOwnSlotHead) {
   for (auto [bank, patch] : {std::pair<std::uint8_t, std::uint8_t>{0, 0}, {1, 98}, {0, 57}}) {
     auto r = read_preset(pedal, read(0x00020800, {bank, patch}), 0x00020C00);
     EXPECT_EQ(r.announcement, (Bytes{bank, patch, 7, 24}));
-    const Bytes& stored = bank ? pedal.state().user[patch] : pedal.state().factory[patch];
+    const proto::Record& stored = bank ? pedal.state().user[patch] : pedal.state().factory[patch];
     EXPECT_EQ(r.nibbles, stream_of(stored));
     EXPECT_EQ(r.end, (Bytes{bank, patch}));
   }
@@ -121,7 +121,7 @@ Write write_preset(Pedal& pedal, std::uint8_t patch, const Bytes& stream) {
 
 TEST(PedalTransfer, AWrittenPresetIsStoredAndLoadedIntoTheEditBuffer) {
   Pedal pedal(quiet_options(), tiny_models());
-  Bytes record = pedal.state().factory[12];
+  proto::Record record = pedal.state().factory[12];
   record[0] = 1;
   record[1] = 40;
   Write w = write_preset(pedal, 40, stream_of(record));
@@ -138,7 +138,7 @@ TEST(PedalTransfer, AWrittenPresetIsStoredAndLoadedIntoTheEditBuffer) {
 
 TEST(PedalTransfer, AWriteWithABadChecksumIsRejectedAndChangesNothing) {
   Pedal pedal(quiet_options(), tiny_models());
-  Bytes before = pedal.state().user[3];
+  proto::Record before = pedal.state().user[3];
   Bytes stream = stream_of(pedal.state().factory[0]);
   stream[919] ^= 1;
   Write w = write_preset(pedal, 3, stream);
