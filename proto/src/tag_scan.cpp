@@ -63,6 +63,13 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   text = std::move(out);
 }
 
+bool is_ascii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The decimal grammar that read_float accepts, so that strtof never sees
@@ -96,8 +103,10 @@ std::string valid_utf8(std::string_view bytes) {
   while (i < bytes.size()) {
     auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
+      std::size_t run = i + 1;
+      while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+      out.append(bytes.substr(i, run - i));
+      i = run;
       continue;
     }
     std::size_t need = 0;
@@ -218,8 +227,11 @@ std::optional<Tag> TagScanner::next() {
 
     std::string_view raw = bytes_.substr(open + 1, close - open - 1);
     if (!raw.empty() && (raw.front() == '!' || raw.front() == '?')) continue;
-    text_ = valid_utf8(raw);
-    std::string_view t = text_;
+    std::string_view t = raw;
+    if (!is_ascii(raw)) {
+      text_ = valid_utf8(raw);
+      t = text_;
+    }
 
     Tag tag;
     tag.closing = !t.empty() && t.front() == '/';

@@ -60,7 +60,7 @@ class TagScanner {
  private:
   std::string_view bytes_;
   std::size_t pos_ = 0;
-  std::string text_;  // the current tag's text, decoded
+  std::string text_;  // the current tag's text, decoded when it is not plain ASCII
 };
 
 }  // namespace proto
