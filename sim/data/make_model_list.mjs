@@ -306,7 +306,8 @@ function largeModelList(minBytes) {
         const m = models[Math.floor(random() * models.length)];
         const code = round * 40 + k;  // unique within the block while below 16384
         if (code > 16383) throw new Error('too large a list for 14-bit codes');
-        chunk.push(modelXml(block, 0, code, `${m.name || 'User'} & ${round}.${k}`, m.params));
+        const accent = k % 7 === 0 ? ' Caf\u00e9\u00a0\u2160' : '';  // a little text beyond ASCII
+        chunk.push(modelXml(block, 0, code, `${m.name || 'User'} & ${round}.${k}${accent}`, m.params));
       }
       chunk.push('  </Catalog>');
       const text = chunk.join('\n');
