@@ -3,6 +3,7 @@
 // that catalog: nine block arrays, members in their order, numbers that read
 // back as the same values. Text before the first tag and an unterminated
 // comment at the end change nothing.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,14 +44,30 @@ void check_values(const proto::Catalog& cat) {
 bool is_integer(const JsonValue& v, std::uint64_t n) { return v.is(Kind::Number) && v.text == std::to_string(n); }
 bool is_string(const JsonValue& v, std::string_view s) { return v.is(Kind::String) && v.text == s; }
 
-// A shown value: the shortest text of the float, never an exponent, no
+// The digits of a number without its sign, point, and the zeros that only
+// place the point: "-0.0125" gives "125", "1200" gives "12".
+std::string significant(std::string_view text) {
+  std::string digits;
+  for (char c : text) {
+    if (c >= '0' && c <= '9' && (c != '0' || !digits.empty())) digits.push_back(c);
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+// A shown value: the shortest text that reads back as the float (as long
+// as the shortest the standard library finds), never an exponent, no
 // fraction on a whole number.
 bool is_shown(const JsonValue& v, float f) {
   if (!v.is(Kind::Number)) return false;
   const bool point = v.text.find('.') != std::string::npos;
   if (point && v.text.back() == '0') return false;
   if (point == (std::trunc(f) == f)) return false;
-  return std::strtof(v.text.c_str(), nullptr) == f;
+  if (std::strtof(v.text.c_str(), nullptr) != f) return false;
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific).ptr;
+  const std::string_view sci(buf, static_cast<std::size_t>(end - buf));
+  return significant(v.text).size() == significant(sci.substr(0, sci.find('e'))).size();
 }
 
 void check_param(const JsonValue& j, const proto::CatalogParam& p) {
