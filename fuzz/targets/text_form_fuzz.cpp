@@ -63,6 +63,22 @@ void check_written(const std::string& text, const PresetCollection& c) {
   check(lines == 2 + (c.globals ? 1 : 0) + c.presets.size() + c.scenes.size(), "a line too many or too few");
   check(std::all_of(text.begin(), text.end(), [](char ch) { return ch == '\n' || (ch >= 0x20 && ch < 0x7F); }),
         "a character that is not printable ASCII");
+  const std::string_view body = std::string_view(text).substr(proto::kTextHeader.size());
+  check(std::none_of(body.begin(), body.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }),
+        "upper case after the header (hex is written in lower case)");
+}
+
+// Blank lines and blanks around a line change nothing, not even the number
+// of a damaged line.
+std::string loosened(std::string_view text) {
+  std::string out;
+  for (char ch : text) out += ch == '\n' ? std::string(" \r\n \t\n") : std::string(1, ch);
+  return out;
+}
+
+bool same_result(const proto::ParsedText& a, const proto::ParsedText& b) {
+  return a.error == b.error && a.collection.has_value() == b.collection.has_value() &&
+         (!a.collection || same(*a.collection, *b.collection));
 }
 
 void check_round_trip(const PresetCollection& c) {
@@ -72,9 +88,7 @@ void check_round_trip(const PresetCollection& c) {
   check(back.collection && back.error.empty() && same(*back.collection, c), "a written text parses differently");
 
   // Carriage returns, blank lines and indentation change nothing.
-  std::string loose = "\n \t";
-  for (char ch : text) loose += ch == '\n' ? std::string("\r\n \t\n\v\n  ") : std::string(1, ch);
-  const auto loose_back = proto::parse_text(loose);
+  const auto loose_back = proto::parse_text("\n \t\n  " + loosened(text));
   check(loose_back.collection && same(*loose_back.collection, c), "blank lines or carriage returns change a text");
 
   // Nothing after a correct end line is read.
@@ -215,6 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto parsed = proto::parse_text(text);
   check(parsed.collection.has_value() == parsed.error.empty(), "a collection with a message, or neither");
+  check(same_result(proto::parse_text(loosened(text)), parsed), "blank lines or blanks around lines change the result");
   check_backup_info(text, parsed);
 
   const auto last_line = text.substr(std::min(text.size(), text.rfind('\n') + 1)).substr(0, 40);
