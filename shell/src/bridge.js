@@ -42,7 +42,7 @@
     },
     // options: {title, defaultPath, filters: [{name, extensions: [...]}]};
     // gives the chosen path, or null when the user backed out.
-    save(options = {}) {
+    saveDialog(options = {}) {
       return call('save', '', options);
     },
   });
@@ -63,6 +63,6 @@
     },
   });
 
-  Object.defineProperty(window, '__TONELOOM__', { value: shell, enumerable: false, configurable: false, writable: false });
+  Object.defineProperty(window, 'toneloomShell', { value: shell, enumerable: false, configurable: false, writable: false });
   Object.defineProperty(window, '__toneloomNative', { value: native, enumerable: false, configurable: false, writable: false });
 })();

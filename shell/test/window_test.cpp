@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
+#include <httplib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "shell/device/test/scripted_service.hpp"
 #include "shell/src/app.hpp"
@@ -29,14 +31,14 @@ struct PageRun {
   Json report;
   bool reported = false;
   bool timed_out = false;
+  std::string screenshot;
   platform::Window* window = nullptr;
 };
 
 gboolean screenshot_and_close(gpointer data) {
   auto* run = static_cast<PageRun*>(data);
   fs::create_directories(TONELOOM_ARTIFACTS);
-  const std::string shot = std::string(TONELOOM_ARTIFACTS) + "/window_test_page.png";
-  const std::string command = "import -window root '" + shot + "'";
+  const std::string command = "import -window root '" + run->screenshot + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   run->window->quit();
   return G_SOURCE_REMOVE;
@@ -49,54 +51,75 @@ gboolean give_up(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// One window under a display of its own, with the program's commands over a
+// scripted pedal that sends back what it is sent, and the page's "report"
+// command, which ends the run after a screenshot.
+class WindowRun {
+ public:
+  WindowRun()
+      : h_("HOME", home_.path().string()),
+        data_("XDG_DATA_HOME", (home_.path() / "data").string()),
+        cache_("XDG_CACHE_HOME", (home_.path() / "cache").string()),
+        no_bus_("DBUS_SESSION_BUS_ADDRESS", "disabled:") {
+    fs::create_directory(home_.path() / "Documents");
+  }
+
+  const fs::path& home() const { return home_.path(); }
+
+  void run(platform::WindowOptions options, const std::string& screenshot, PageRun& page) {
+    testing::Xvfb xvfb;
+    ASSERT_TRUE(xvfb.display()) << "Xvfb did not come up";
+    testing::ScopedVariable display("DISPLAY", *xvfb.display());
+    ASSERT_TRUE(platform::start_toolkit(nullptr, nullptr));
+
+    device::testing::Script pedal;
+    pedal.sources = {std::string("Midi Through"), std::string("Ampero Mini MIDI 1")};
+    pedal.destinations = {std::string("Ampero Mini MIDI 1")};
+    pedal.echo_in_runs = 5;  // what goes out comes back, in pieces
+    std::vector<std::unique_ptr<device::PortService>> services;
+    services.push_back(std::make_unique<device::testing::ScriptedService>(pedal));
+
+    page.screenshot = std::string(TONELOOM_ARTIFACTS) + "/" + screenshot;
+    platform::EventChannel events;
+    device::Midi midi(std::move(services));
+    Commands commands;
+    add_toneloom_commands(
+        commands, midi, [&events](const std::string& event, Json payload) { events.emit(event, payload); },
+        {home_.path() / "no catalog", "true"});
+    commands.add("report", [&page](const Json& args) -> Result<Json> {
+      std::lock_guard hold(page.lock);
+      page.report = args;
+      page.reported = true;
+      g_timeout_add(300, screenshot_and_close, &page);  // let the page draw first
+      return Json(nullptr);
+    });
+    CommandThread command_thread(commands);
+
+    options.console_to_stdout = true;
+    auto window = platform::Window::open(options, events, [&](std::string name, Json args, auto answer) {
+      command_thread.submit(std::move(name), std::move(args), std::move(answer));
+    });
+    ASSERT_TRUE(window);
+    page.window = window.get();
+    geometry = window->geometry();
+    g_timeout_add_seconds(60, give_up, &page);
+    window->run();
+  }
+
+  platform::Window::Geometry geometry{};
+
+ private:
+  testing::TempFolder home_;
+  testing::ScopedVariable h_, data_, cache_, no_bus_;
+};
+
 TEST(Window, ServesItsPagesUnderThePolicyAndCarriesCallsAndEvents) {
-  testing::TempFolder home;
-  testing::ScopedVariable h("HOME", home.path().string());
-  testing::ScopedVariable data("XDG_DATA_HOME", (home.path() / "data").string());
-  testing::ScopedVariable cache("XDG_CACHE_HOME", (home.path() / "cache").string());
-  testing::ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-  fs::create_directory(home.path() / "Documents");
-
-  testing::Xvfb xvfb;
-  ASSERT_TRUE(xvfb.display()) << "Xvfb did not come up";
-  testing::ScopedVariable display("DISPLAY", *xvfb.display());
-  ASSERT_TRUE(platform::start_toolkit(nullptr, nullptr));
-
-  device::testing::Script pedal;
-  pedal.sources = {std::string("Midi Through"), std::string("Ampero Mini MIDI 1")};
-  pedal.destinations = {std::string("Ampero Mini MIDI 1")};
-  pedal.echo_in_runs = 5;  // what goes out comes back, in pieces
-  std::vector<std::unique_ptr<device::PortService>> services;
-  services.push_back(std::make_unique<device::testing::ScriptedService>(pedal));
-
+  WindowRun window;
   PageRun run;
-  platform::EventChannel events;
-  device::Midi midi(std::move(services));
-  Commands commands;
-  add_toneloom_commands(
-      commands, midi, [&events](const std::string& event, Json payload) { events.emit(event, payload); },
-      {home.path() / "no catalog", "true"});
-  commands.add("report", [&run](const Json& args) -> Result<Json> {
-    std::lock_guard hold(run.lock);
-    run.report = args;
-    run.reported = true;
-    g_timeout_add(300, screenshot_and_close, &run);  // let the page draw its list first
-    return Json(nullptr);
-  });
-  CommandThread command_thread(commands);
-
-  platform::WindowOptions options;
-  options.console_to_stdout = true;
-  auto window = platform::Window::open(options, events, [&](std::string name, Json args, auto answer) {
-    command_thread.submit(std::move(name), std::move(args), std::move(answer));
-  });
-  ASSERT_TRUE(window);
-  run.window = window.get();
-  const auto geometry = window->geometry();
-  EXPECT_EQ(geometry.width, 1272);
-  EXPECT_EQ(geometry.height, 830);
-  g_timeout_add_seconds(90, give_up, &run);
-  window->run();
+  window.run({}, "window_test_page.png", run);
+  const auto& home = window.home();
+  EXPECT_EQ(window.geometry.width, 1272);
+  EXPECT_EQ(window.geometry.height, 830);
 
   ASSERT_FALSE(run.timed_out) << "the page never reported";
   std::lock_guard hold(run.lock);
@@ -118,7 +141,7 @@ TEST(Window, ServesItsPagesUnderThePolicyAndCarriesCallsAndEvents) {
   EXPECT_EQ(r["unknownPath"], true);
   EXPECT_EQ(r["policy"], kContentSecurityPolicy);
 
-  EXPECT_EQ(r["suggested"], (home.path() / "Documents" / "P01-1_Clean.kjubackup").string());
+  EXPECT_EQ(r["suggested"], (home / "Documents" / "P01-1_Clean.kjubackup").string());
   EXPECT_EQ(r["refusal"]["message"], "not a backup name");
   EXPECT_EQ(r["refusal"]["text"], "not a backup name");
   EXPECT_EQ(r["missing"]["message"], "command suggest_backup_path is missing its argument \"name\"");
@@ -131,7 +154,50 @@ TEST(Window, ServesItsPagesUnderThePolicyAndCarriesCallsAndEvents) {
   EXPECT_EQ(r["midiEvent"], "midi-in");
   EXPECT_EQ(r["midiIn"], Json::parse("[240,33,37,127,77,80,45,50,18,0,0,5,0,0,5,247]"));
   EXPECT_EQ(r["heardByTheOtherListener"], 2);
-  EXPECT_TRUE(fs::exists(std::string(TONELOOM_ARTIFACTS) + "/window_test_page.png"));
+  EXPECT_TRUE(fs::exists(run.screenshot));
+}
+
+// The development flag's page: served by a local server, it gets the bridge
+// too, and the window still never leaves its own origin.
+TEST(Window, ADevelopmentServersPageGetsTheBridgeAndStaysInItsWindow) {
+  httplib::Server server;
+  server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<!doctype html><title>dev page</title><h1>dev server</h1><script src=\"dev.js\"></script>",
+                         "text/html");
+  });
+  server.Get("/dev.js", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"js(
+      (async () => {
+        const shell = window.toneloomShell;
+        const report = { bridge: typeof shell === 'object', search: location.search, origin: location.origin };
+        report.suggested = await shell.invoke('suggest_backup_path', { name: 'dev.kjubackup' });
+        location.href = 'https://example.org/';
+        window.open('https://example.org/other');
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        report.stayed = location.origin;
+        await shell.invoke('report', report);
+      })();
+    )js", "text/javascript");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { server.listen_after_bind(); });
+
+  WindowRun window;
+  PageRun run;
+  platform::WindowOptions options;
+  options.dev_address = "http://127.0.0.1:" + std::to_string(port) + "/?sim";
+  window.run(options, "window_test_dev_page.png", run);
+  server.stop();
+  serving.join();
+
+  ASSERT_FALSE(run.timed_out) << "the page never reported (did it leave the window?)";
+  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+  EXPECT_EQ(run.report["bridge"], true);
+  EXPECT_EQ(run.report["search"], "?sim");
+  EXPECT_EQ(run.report["origin"], origin);
+  EXPECT_EQ(run.report["stayed"], origin);
+  EXPECT_EQ(run.report["suggested"], (window.home() / "Documents" / "dev.kjubackup").string());
 }
 
 }  // namespace

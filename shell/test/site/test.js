@@ -1,6 +1,6 @@
 // Drives the shell from inside the page and reports what it saw through the
 // test program's "report" command.
-const shell = window.__TONELOOM__;
+const shell = window.toneloomShell;
 const results = {};
 const FRAME = [0xF0, 0x21, 0x25, 0x7F, 0x4D, 0x50, 0x2D, 0x32, 0x12, 0, 0, 5, 0, 0, 5, 0xF7];
 
@@ -21,7 +21,7 @@ async function failureOf(promise) {
 }
 
 async function run() {
-  results.bridge = typeof shell === 'object' && ['invoke', 'listen', 'save'].every((k) => typeof shell[k] === 'function');
+  results.bridge = typeof shell === 'object' && ['invoke', 'listen', 'saveDialog'].every((k) => typeof shell[k] === 'function');
   show('bridge present', results.bridge);
   results.inlineRan = window.inlineRan === true;
   results.violations = window.violations;
