@@ -40,7 +40,7 @@ gboolean screenshot_and_close(gpointer data) {
   fs::create_directories(TONELOOM_ARTIFACTS);
   const std::string command = "import -window root '" + run->screenshot + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  run->window->quit();
+  run->window->close();  // as the user closes it; the page has nothing unsaved
   return G_SOURCE_REMOVE;
 }
 
@@ -179,6 +179,7 @@ TEST(Window, ADevelopmentServersPageGetsTheBridgeAndStaysInItsWindow) {
       })();
     )js", "text/javascript");
   });
+  server.set_keep_alive_timeout(0);  // so that stopping it does not wait on the window's connection
   const int port = server.bind_to_any_port("127.0.0.1");
   ASSERT_GT(port, 0);
   std::thread serving([&] { server.listen_after_bind(); });

@@ -143,6 +143,8 @@ class ShellWindow final : public Window {
     gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     g_signal_connect(window_, "destroy", G_CALLBACK(&ShellWindow::on_destroy), this);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&ShellWindow::on_delete), this);
+    g_signal_connect(view_, "close", G_CALLBACK(&ShellWindow::on_page_closed), this);
 
     target_->view = view_;
     gtk_widget_show_all(window_);
@@ -158,6 +160,10 @@ class ShellWindow final : public Window {
 
   void quit() override {
     if (window_ != nullptr) gtk_widget_destroy(window_);
+  }
+
+  void close() override {
+    if (window_ != nullptr) gtk_window_close(GTK_WINDOW(window_));
   }
 
   Geometry geometry() const override {
@@ -178,6 +184,21 @@ class ShellWindow final : public Window {
     self->view_ = nullptr;
     self->window_ = nullptr;
     if (gtk_main_level() > 0) gtk_main_quit();
+  }
+
+  // Closing the window asks the page first, so that its own leave-page
+  // question comes up while there are unsaved changes; a page that no longer
+  // answers is not waited for.
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self_data) {
+    auto* self = static_cast<ShellWindow*>(self_data);
+    if (self->view_ == nullptr || !webkit_web_view_get_is_web_process_responsive(self->view_)) return FALSE;
+    webkit_web_view_try_close(self->view_);
+    return TRUE;
+  }
+
+  static void on_page_closed(WebKitWebView*, gpointer self_data) {
+    auto* self = static_cast<ShellWindow*>(self_data);
+    if (self->window_ != nullptr) gtk_widget_destroy(self->window_);
   }
 
   // The window never leaves its own pages: links to the web go through

@@ -53,6 +53,9 @@ class Window {
 
   // Runs until the window is closed or quit() is called.
   virtual void run() = 0;
+  // Closes the window as its close button does: the page is asked first.
+  virtual void close() = 0;
+  // Closes the window at once.
   virtual void quit() = 0;
 
   // Logical size at start and the smallest size the window allows.
