@@ -63,6 +63,8 @@ TEST(Program, OpensItsOneWindowAtItsSizeUnderAVirtualDisplay) {
   const Output hints = run("xprop -name " + quoted("KJU Toneloom") + " WM_NORMAL_HINTS");
   EXPECT_NE(hints.text.find("program specified minimum size: 940 by 640"), std::string::npos) << hints.text;
   EXPECT_EQ(hints.text.find("maximum size"), std::string::npos) << hints.text;
+  const Output identity = run("xprop -name " + quoted("KJU Toneloom") + " WM_CLASS");
+  EXPECT_NE(identity.text.find("\"org.toneloom.KjuToneloom\""), std::string::npos) << identity.text;
 
   std::this_thread::sleep_for(std::chrono::seconds(2));  // let the start page draw
   EXPECT_TRUE(program.running()) << "the program ended by itself";

@@ -44,6 +44,46 @@ gboolean screenshot_and_close(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// Plays the user at the save dialog: the first time it takes the proposed
+// name, the second time it backs out. What the dialog showed is kept.
+struct DialogUser {
+  void* current = nullptr;  // the dialog being answered, until it goes
+  std::vector<Json> shown;
+};
+
+gboolean answer_save_dialogs(gpointer data) {
+  auto* user = static_cast<DialogUser*>(data);
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    if (!GTK_IS_FILE_CHOOSER_DIALOG(item->data) || !gtk_widget_get_visible(GTK_WIDGET(item->data))) continue;
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(item->data);
+    if (item->data != user->current) {
+      user->current = item->data;
+      char* name = gtk_file_chooser_get_current_name(chooser);
+      GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+      const char* filter_name = filter != nullptr ? gtk_file_filter_get_name(filter) : nullptr;
+      user->shown.push_back({{"title", gtk_window_get_title(GTK_WINDOW(item->data))},
+                             {"name", name != nullptr ? name : ""},
+                             {"filter", filter_name != nullptr ? filter_name : ""},
+                             {"overwrite", gtk_file_chooser_get_do_overwrite_confirmation(chooser) != FALSE}});
+      g_free(name);
+      break;  // answer on the next look, once the dialog has settled
+    }
+    // The first dialog is answered with Save (pressed again until the
+    // chooser has finished its own checks and goes), the second with Cancel.
+    const int response = user->shown.size() == 1 ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL;
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(item->data), response);
+    if (button != nullptr) {
+      gtk_button_clicked(GTK_BUTTON(button));
+    } else {
+      gtk_dialog_response(GTK_DIALOG(item->data), response);
+    }
+    break;
+  }
+  g_list_free(windows);
+  return G_SOURCE_CONTINUE;
+}
+
 gboolean give_up(gpointer data) {
   auto* run = static_cast<PageRun*>(data);
   run->timed_out = true;
@@ -60,7 +100,8 @@ class WindowRun {
       : h_("HOME", home_.path().string()),
         data_("XDG_DATA_HOME", (home_.path() / "data").string()),
         cache_("XDG_CACHE_HOME", (home_.path() / "cache").string()),
-        no_bus_("DBUS_SESSION_BUS_ADDRESS", "disabled:") {
+        no_bus_("DBUS_SESSION_BUS_ADDRESS", "disabled:"),
+        settings_("GSETTINGS_BACKEND", "memory") {
     fs::create_directory(home_.path() / "Documents");
   }
 
@@ -103,14 +144,17 @@ class WindowRun {
     page.window = window.get();
     geometry = window->geometry();
     g_timeout_add_seconds(60, give_up, &page);
+    const guint dialogs = g_timeout_add(100, answer_save_dialogs, &dialog_user);
     window->run();
+    g_source_remove(dialogs);
   }
 
   platform::Window::Geometry geometry{};
+  DialogUser dialog_user;
 
  private:
   testing::TempFolder home_;
-  testing::ScopedVariable h_, data_, cache_, no_bus_;
+  testing::ScopedVariable h_, data_, cache_, no_bus_, settings_;
 };
 
 TEST(Window, ServesItsPagesUnderThePolicyAndCarriesCallsAndEvents) {
@@ -154,6 +198,16 @@ TEST(Window, ServesItsPagesUnderThePolicyAndCarriesCallsAndEvents) {
   EXPECT_EQ(r["midiEvent"], "midi-in");
   EXPECT_EQ(r["midiIn"], Json::parse("[240,33,37,127,77,80,45,50,18,0,0,5,0,0,5,247]"));
   EXPECT_EQ(r["heardByTheOtherListener"], 2);
+
+  const std::string documents = (home / "Documents").string();
+  // Saving as proposed gives the suggested folder and name back.
+  EXPECT_EQ(r["chosen"], documents + "/P01-1_Clean.kjubackup");
+  EXPECT_EQ(r["backedOut"], nullptr);
+  ASSERT_EQ(window.dialog_user.shown.size(), 2u);
+  EXPECT_EQ(window.dialog_user.shown[0], Json({{"title", "Save the file"},
+                                                {"name", "P01-1_Clean.kjubackup"},
+                                                {"filter", "KJU Ampero Mini backup"},
+                                                {"overwrite", true}}));
   EXPECT_TRUE(fs::exists(run.screenshot));
 }
 

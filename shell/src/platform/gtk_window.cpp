@@ -312,7 +312,11 @@ class ShellWindow final : public Window {
 
 }  // namespace
 
-bool start_toolkit(int* argc, char*** argv) { return gtk_init_check(argc, argv) != FALSE; }
+bool start_toolkit(int* argc, char*** argv) {
+  // The desktop matches the window to the program by this name.
+  g_set_prgname(kApplicationId);
+  return gtk_init_check(argc, argv) != FALSE;
+}
 
 EventChannel::EventChannel() : target_(std::make_shared<Target>()) {}
 EventChannel::~EventChannel() = default;

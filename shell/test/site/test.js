@@ -71,6 +71,16 @@ async function run() {
   results.heardByTheOtherListener = late;
   results.closed = await shell.invoke('midi_close');
   show('midi-in reached the page', JSON.stringify(results.midiIn) === JSON.stringify(FRAME));
+
+  // The save dialog: the test program chooses once and backs out once.
+  const options = {
+    title: 'Save the file',
+    defaultPath: results.suggested,
+    filters: [{ name: 'KJU Ampero Mini backup', extensions: ['kjubackup'] }],
+  };
+  results.chosen = await shell.saveDialog(options);
+  results.backedOut = await shell.saveDialog(options);
+  show('save dialog answers', typeof results.chosen === 'string' && results.backedOut === null);
 }
 
 run().catch((e) => { results.error = String(e && e.stack || e); })
