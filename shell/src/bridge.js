@@ -6,7 +6,9 @@
   'use strict';
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.toneloom;
   if (!channel) return;
-  let nextId = 1;
+  // Ids start at a random place, so that a late answer meant for the page
+  // before a reload cannot settle a call of this one.
+  let nextId = 1 + Math.floor(Math.random() * 2 ** 40);
   const waiting = new Map();
   const listeners = new Map();
 

@@ -234,7 +234,7 @@ class ShellWindow final : public Window {
     g_free(text);
     if (!message.is_object() || !message.contains("id") || !message["id"].is_number_integer()) return;
     const auto id = message["id"].get<std::int64_t>();
-    const std::string kind = message.value("kind", "");
+    const std::string kind = message.contains("kind") && message["kind"].is_string() ? message["kind"].get<std::string>() : "";
     const Json args = message.contains("args") ? message["args"] : Json::object();
     if (kind == "invoke" && message.contains("name") && message["name"].is_string()) {
       self->dispatch_(message["name"].get<std::string>(), args,
