@@ -33,8 +33,10 @@ void Pedal::start_read(std::uint32_t base, std::array<std::uint8_t, 2> head, con
   if (damage_next_checksum()) ++sum;
   out_.stream.push_back(sum >> 4);
   out_.stream.push_back(sum & 0x0F);
+  // The announcement carries two bytes after the size, as the pedal's does;
+  // the editor takes no announcement shorter than that.
   auto size = proto::seven_bit_pair(kStreamNibbles);
-  answer(proto::cmd::kData, base, proto::Bytes{head[0], head[1], size[0], size[1]});
+  answer(proto::cmd::kData, base, proto::Bytes{head[0], head[1], size[0], size[1], 1, 0});
 }
 
 void Pedal::send_packet() {

@@ -88,8 +88,11 @@ TEST(PairWithCore, AnUnpluggedPedalIsNoticedByTheKeepAlive) {
 }
 
 TEST(PairWithCore, KeepAlivesGoOutEveryThreeSecondsAndAreAnswered) {
-  Pair pair(Options{}, models());
+  Options o;
+  o.scenes = false;  // no scene polls that could delay a keep-alive by the 5 ms spacing
+  Pair pair(o, models());
   ASSERT_EQ(pair.connect().back().type, "connected");
+  pair.run_for(5000);  // the preset names are read first
   std::size_t before = pair.traffic().size();
   pair.run_for(30000);
   std::vector<std::uint64_t> asked;
