@@ -19,6 +19,14 @@ TEST(PairHarness, SplitsAnEventArrayIntoItsObjects) {
   EXPECT_TRUE(split_event_array("[]").empty());
 }
 
+TEST(PairHarness, ARunThatWouldNotEndStopsAtTheStepLimit) {
+  Pair pair(Options{}, models());
+  pair.step_limit = 10;
+  pair.connect();
+  EXPECT_TRUE(pair.hit_step_limit());
+  EXPECT_LT(pair.now(), 1000u);
+}
+
 TEST(PairWithCore, ConnectsToThePedalWithKjuStudio) {
   Pair pair(Options{}, models());
   auto got = pair.connect();
