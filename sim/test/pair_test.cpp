@@ -21,10 +21,13 @@ TEST(PairHarness, SplitsAnEventArrayIntoItsObjects) {
 
 TEST(PairHarness, ARunThatWouldNotEndStopsAtTheStepLimit) {
   Pair pair(Options{}, models());
-  pair.step_limit = 10;
+  pair.step_limit = 50;
   pair.connect();
+  EXPECT_FALSE(pair.hit_step_limit());
+  // Reading the names takes far more moments than 50.
+  pair.run_for(10000);
   EXPECT_TRUE(pair.hit_step_limit());
-  EXPECT_LT(pair.now(), 1000u);
+  EXPECT_LT(pair.now(), 10000u);
 }
 
 TEST(PairWithCore, ConnectsToThePedalWithKjuStudio) {
