@@ -66,7 +66,9 @@ struct PedalState {
 
 class Pedal {
  public:
+  // A pedal with the models of its built-in model list.
   explicit Pedal(Options options = {});
+  // A pedal with models of the caller's (which must outlive it).
   Pedal(Options options, const ModelTable& models);
 
   // One MIDI message from the editor (a SysEx frame or a channel message).
