@@ -137,6 +137,27 @@ TEST(PairWithCore, TheCurrentEventCarriesThePedalsEditBufferReadThroughTheCoresT
   EXPECT_NE(got.back().json.find("\"chain\":[2,0,1,3,4,5,6,7,8]"), std::string::npos);
 }
 
+TEST(PairWithCore, AModelChosenInTheEditorIsWhatTheNextCurrentEventShows) {
+  Pair pair(Options{}, models());
+  ASSERT_EQ(pair.connect().back().type, "connected");
+  pair.run_for(10000);
+  const ModelSpec& amp = models()[2].back();
+  pair.command("model 2 " + std::to_string(amp.code));
+  auto got = pair.run_until("current", 3000);
+  ASSERT_FALSE(got.empty());
+  ASSERT_EQ(got.back().type, "current");
+  const auto& r = pair.pedal().state().current;
+  EXPECT_EQ(proto::read_pair(r, proto::at::model(2)), amp.code);
+  for (const ParamSpec& p : amp.params) {
+    if (p.index < kParams) {
+      EXPECT_EQ(proto::read_pair(r, proto::at::param(2, p.index)), p.def) << p.name;
+    }
+  }
+  EXPECT_NE(got.back().json.find("{\"on\":" + std::string(r[proto::at::block(2)] ? "true" : "false") +
+                                 ",\"model\":" + std::to_string(amp.code) + ","),
+            std::string::npos);
+}
+
 TEST(PairWithCore, AScenePressOnThePedalShowsWithinASecond) {
   Options o;
   o.faults.scene_press_ms = 12000;  // the names are read by then
