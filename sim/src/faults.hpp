@@ -24,6 +24,9 @@ struct Faults {
   // The n-th packet the pedal receives (preset writes and file uploads) is
   // acknowledged as refused.
   std::uint32_t refuse_packet = 0;
+  // The n-th preset written into a slot is stored with its volume one off,
+  // as a pedal that garbles a write would keep it.
+  std::uint32_t alter_write = 0;
   // The player turns a knob on the pedal every knob_every_ms from
   // knob_from_ms on, knob_count times (0: for ever): the pedal changes a
   // parameter of its current preset and says so in a frame nobody asked for.

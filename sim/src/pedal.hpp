@@ -154,7 +154,7 @@ class Pedal {
   std::deque<Outgoing> queue_;
   std::uint64_t now_ = 0;
   std::uint64_t last_due_ = 0;
-  std::uint32_t answers_ = 0, checksums_ = 0, packets_ = 0;
+  std::uint32_t answers_ = 0, checksums_ = 0, packets_ = 0, writes_ = 0;
   std::uint32_t knobs_turned_ = 0;
   bool scene_pressed_ = false;
   std::uint64_t busy_until_ = 0;

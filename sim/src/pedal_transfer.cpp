@@ -115,6 +115,7 @@ bool Pedal::on_transfer_data(std::uint32_t address, proto::ByteView p) {
       proto::Record r = *proto::to_record(joined);
       r[proto::at::kBank] = 1;
       r[proto::at::kPatch] = patch;
+      if (++writes_ == options_.faults.alter_write) r[proto::at::kVolume] = (r[proto::at::kVolume] + 1) % 100;
       state_.user[patch] = r;
       // Writing a slot also loads it, as selecting it would: unsaved changes
       // to the edit buffer are gone.
