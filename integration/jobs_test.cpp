@@ -2,50 +2,14 @@
 // put, and the user files.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "integration/support.hpp"
 #include "proto/src/frame.hpp"
 #include "proto/src/preset.hpp"
 #include "proto/src/text_form.hpp"
-#include "sim/harness/pair.hpp"
-#include "web-core/src/lib.hpp"
 
 namespace {
 
-using sim::Options;
-using sim::Pair;
-using sim::PairEvent;
-
-std::vector<PairEvent> since(const Pair& pair, std::size_t n) {
-  return std::vector<PairEvent>(pair.events().begin() + static_cast<std::ptrdiff_t>(n), pair.events().end());
-}
-
-std::vector<PairEvent> of_type(const std::vector<PairEvent>& events, const std::string& type) {
-  std::vector<PairEvent> out;
-  for (const auto& e : events)
-    if (e.type == type) out.push_back(e);
-  return out;
-}
-
-std::vector<PairEvent> run(Pair& pair, const std::string& line, std::uint64_t ms = 60000) {
-  const std::size_t mark = pair.events().size();
-  pair.command(line);
-  pair.run_for(ms);
-  return since(pair, mark);
-}
-
-// "cancel" acts at once, without waiting for the next poll.
-void cancel() {
-  std::uint8_t* at = core_alloc(6);
-  std::memcpy(at, "cancel", 6);
-  core_command(at, 6);
-  core_dealloc(at, 6);
-}
-
-void settle_in(Pair& pair) {
-  pair.command("connect");
-  pair.run_for(8000);
-}
+using namespace integration;
 
 // The text of the "backup" or "exported" event, unquoted.
 std::string text_of(const std::string& json) {
@@ -115,7 +79,7 @@ TEST(BackupAndRestore, CancelStopsABackupAtTheNextCheck) {
   const std::size_t mark = pair.events().size();
   pair.command("backup");
   pair.run_for(600);
-  cancel();
+  queue_together({"cancel"});
   pair.run_for(5000);
   auto got = since(pair, mark);
   auto done = of_type(got, "done");
@@ -134,7 +98,7 @@ TEST(BackupAndRestore, CancelStopsARestoreAndTheSummaryCoversWhatWasWritten) {
   const std::size_t mark = pair.events().size();
   pair.command("restore 0,1,2,3,4,5,6,7,8,9\n" + text);
   pair.run_for(1500);
-  cancel();
+  queue_together({"cancel"});
   pair.run_for(30000);
   auto got = since(pair, mark);
   auto done = of_type(got, "done");
@@ -214,7 +178,7 @@ TEST(UserFiles, CancelStopsAnUploadBeforeItsNextPacket) {
   const std::string before = pair.pedal().state().irs[2].name;
   pair.command("fileput ir 2 Room\n" + ir_hex());
   pair.run_for(52);  // about ten packets
-  cancel();
+  queue_together({"cancel"});
   pair.run_for(5000);
   auto got = since(pair, mark);
   auto done = of_type(got, "done");
