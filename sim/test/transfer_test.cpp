@@ -51,7 +51,7 @@ TEST(PedalTransfer, CurrentPresetGoesOutInFivePacketsEachAwaitingItsAcknowledgem
   Pedal pedal(quiet_options(), tiny_models());
   auto out = ask(pedal, read(0x00020A00));
   auto ann = only_answer(out, kData, 0x00021200);
-  EXPECT_EQ(ann, (Bytes{1, 0, 7, 24}));
+  EXPECT_EQ(ann, (Bytes{1, 0, 7, 24, 1, 0}));
   // Nothing more until the announcement is acknowledged.
   EXPECT_TRUE(pedal.take_due(1000).empty());
 
@@ -78,7 +78,7 @@ TEST(PedalTransfer, StoredPresetGoesOutUnderItsOwnSlotHead) {
   Pedal pedal(quiet_options(), tiny_models());
   for (auto [bank, patch] : {std::pair<std::uint8_t, std::uint8_t>{0, 0}, {1, 98}, {0, 57}}) {
     auto r = read_preset(pedal, read(0x00020800, {bank, patch}), 0x00020C00);
-    EXPECT_EQ(r.announcement, (Bytes{bank, patch, 7, 24}));
+    EXPECT_EQ(r.announcement, (Bytes{bank, patch, 7, 24, 1, 0}));
     const proto::Record& stored = bank ? pedal.state().user[patch] : pedal.state().factory[patch];
     EXPECT_EQ(r.nibbles, stream_of(stored));
     EXPECT_EQ(r.end, (Bytes{bank, patch}));
@@ -126,7 +126,7 @@ TEST(PedalTransfer, AWrittenPresetIsStoredAndLoadedIntoTheEditBuffer) {
   record[1] = 40;
   Write w = write_preset(pedal, 40, stream_of(record));
   ASSERT_EQ(w.answers.size(), 10u);
-  EXPECT_EQ(w.answers[0], (Bytes{1, 40}));
+  EXPECT_EQ(w.answers[0], (Bytes{1, 40, 7, 24}));
   for (std::uint8_t k = 0; k < 8; ++k) EXPECT_EQ(w.answers[1 + k], (Bytes{1, 40, 0, k, 1}));
   EXPECT_EQ(w.answers[9].size(), 5u);
   EXPECT_EQ(w.answers[9][4], 1);
