@@ -3,9 +3,11 @@
 // bridge finds it by name, opens it and talks to it exactly as it would to
 // the pedal on USB.
 //
-//   toneloom-jack-pedal [--seed N] [--no-kju] [--latency MS] [--name NAME]
+//   toneloom-jack-pedal [the dev server's pedal and fault flags]
 //
-// It runs until SIGTERM or SIGINT. Start it with JACK_DEFAULT_SERVER naming
+// It takes the simulated pedal's flags as toneloom-sim does (--seed, --kju
+// on|off, the faults; --port and --site mean nothing here) and runs until
+// SIGTERM or SIGINT. Start it with JACK_DEFAULT_SERVER naming
 // the JACK server to use; "ready" on standard output says the ports are open.
 #include <RtMidi.h>
 
@@ -13,14 +15,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "sim/src/pedal.hpp"
+#include "sim/src/server.hpp"
 
 namespace {
 
@@ -45,39 +48,21 @@ void received(double, std::vector<unsigned char>* message, void* inbox_data) {
   inbox->arrived.notify_one();
 }
 
-int usage(const std::string& problem) {
-  std::cerr << "toneloom-jack-pedal: " << problem
-            << "\nusage: toneloom-jack-pedal [--seed N] [--no-kju] [--latency MS] [--name NAME]\n";
-  return 2;
-}
-
-bool read_number(const char* text, std::uint32_t& number) {
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text, &end, 10);
-  if (end == text || *end != '\0' || value > 0xFFFFFFFFul) return false;
-  number = static_cast<std::uint32_t>(value);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  sim::Options options;
-  std::string name = "Ampero Mini";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view flag = argv[i];
-    if (flag == "--no-kju") {
-      options.kju = false;
-    } else if (flag == "--seed" && i + 1 < argc) {
-      if (!read_number(argv[++i], options.seed)) return usage("--seed takes a whole number");
-    } else if (flag == "--latency" && i + 1 < argc) {
-      if (!read_number(argv[++i], options.faults.latency_ms)) return usage("--latency takes milliseconds");
-    } else if (flag == "--name" && i + 1 < argc) {
-      name = argv[++i];
-    } else {
-      return usage("unknown argument " + std::string(flag));
-    }
+  const auto parsed = sim::parse_flags(argc, argv, {});
+  if (std::holds_alternative<sim::HelpWanted>(parsed)) {
+    std::cout << "toneloom-jack-pedal: the simulated pedal behind JACK MIDI ports named \"Ampero Mini\"\n"
+              << sim::usage();
+    return 0;
   }
+  if (const auto* error = std::get_if<sim::FlagError>(&parsed)) {
+    std::cerr << "toneloom-jack-pedal: " << error->text << "\n\n" << sim::usage();
+    return 2;
+  }
+  const sim::Options options = std::get<sim::ServerConfig>(parsed).pedal;
+  const std::string name = "Ampero Mini";
 
   std::signal(SIGTERM, stop);
   std::signal(SIGINT, stop);

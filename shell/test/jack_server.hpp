@@ -21,7 +21,10 @@ class JackServer {
       : name_("toneloom-test-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}())),
         server_variable_("JACK_DEFAULT_SERVER", name_),
         reservation_("JACK_NO_AUDIO_RESERVATION", "1") {
-    server_ = Child({"jackd", "-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
+    // Synchronous (-S): a client that runs late holds the cycle up instead of
+    // losing that cycle's MIDI, as it would on a busy machine without
+    // realtime scheduling.
+    server_ = Child({"jackd", "-S", "-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
     if (!server_.started()) return;
     Child wait({"jack_wait", "-w", "-t", "10"});
     for (int i = 0; i < 240 && wait.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
