@@ -1,0 +1,100 @@
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  startServer, startBrowser, openPage, keepScreenshot, foreignLoads, recordGate, gateSeen, statusText,
+} from './harness.mjs';
+
+const browser = await startBrowser();
+const servers = [];
+after(async () => {
+  await browser.close();
+  await Promise.all(servers.map((s) => s.stop()));
+});
+async function server(options) {
+  const started = await startServer(options);
+  servers.push(started);
+  return started;
+}
+
+test('opening the editor on the simulated pedal: the gate\'s states in order, then the editor', async () => {
+  const { origin } = await server({ kju: true });
+  const page = await openPage(browser, origin);
+  await recordGate(page);
+  await page.goto(`${origin}/?sim`);
+  await page.locator('#open-editor').waitFor();
+  await keepScreenshot(page, 'landing-simulated');
+  const opened = Date.now();
+  await page.locator('#open-editor').click();
+  await page.locator('#status.linked').waitFor();
+  const linked = Date.now() - opened;
+  assert.equal(await statusText(page), 'Simulated · KJU STUDIO 1.1');
+  await page.locator('#desk').waitFor();
+  const drawn = Date.now() - opened;
+  console.log(`simulated pedal with KJU STUDIO: linked after ${linked} ms, editor drawn after ${drawn} ms`);
+  const seen = await gateSeen(page);
+  assert.deepEqual(seen.slice(seen.indexOf('Looking for your pedal…')),
+    ['Looking for your pedal…', 'Reading the preset…', 'editor']);
+  assert.match(await page.locator('#desk .head-line .label').textContent(), /^[PF]\d\d-[123]$/);
+  assert.equal(await page.locator('#gate').count(), 0);
+  await keepScreenshot(page, 'editor-kju');
+  assert.deepEqual(foreignLoads(page), []);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a page that names a view goes straight to the editor and times the way there', async () => {
+  const { origin } = await server({ kju: true });
+  const page = await openPage(browser, origin);
+  await recordGate(page);
+  const started = Date.now();
+  await page.goto(`${origin}/?sim&view=presets`);
+  await page.locator('#status.linked').waitFor();
+  const linked = Date.now() - started;
+  await page.locator('#desk').waitFor();
+  const drawn = Date.now() - started;
+  console.log(`from navigation: status linked after ${linked} ms, editor drawn after ${drawn} ms`);
+  assert.equal(await page.locator('#landing').isVisible(), false);
+  assert.equal(await page.locator('[data-tab=presets]').getAttribute('aria-selected'), 'true');
+  const seen = await gateSeen(page);
+  assert.ok(seen.indexOf('Looking for your pedal…') < seen.indexOf('Reading the preset…'), seen.join(' / '));
+  await page.context().close();
+});
+
+test('without KJU STUDIO the status names the plain pedal; the Global tab shows its own view', async () => {
+  const { origin } = await server({ kju: false });
+  const page = await openPage(browser, origin);
+  await page.goto(`${origin}/?sim&view=kju`);
+  await page.locator('#status.linked').waitFor();
+  assert.equal(await statusText(page), 'Simulated · Ampero Mini');
+  assert.equal(await page.locator('[data-tab=kju]').getAttribute('aria-selected'), 'true');
+  assert.equal(await page.locator('main[data-view=kju]').isVisible(), true);
+  assert.equal(await page.locator('main[data-view=presets]').isVisible(), false);
+  await page.locator('[data-tab=presets]').click();
+  await page.locator('#desk').waitFor();
+  await keepScreenshot(page, 'editor-plain');
+  await page.context().close();
+});
+
+test('a silent pedal ends in the gate with the reason and a way to try again', async () => {
+  const { origin } = await server({ silent: true });
+  const page = await openPage(browser, origin);
+  await recordGate(page);
+  await page.goto(`${origin}/?sim&view=presets`);
+  await page.locator('#status .status-text', { hasText: 'Connecting…' }).waitFor();
+  await keepScreenshot(page, 'gate-looking');
+  const problem = page.locator('#gate .problem');
+  await problem.waitFor({ timeout: 15000 });
+  assert.equal(await problem.textContent(), 'the pedal did not answer (identification)');
+  assert.equal(await page.locator('#gate h2').textContent(), 'Connect your Ampero Mini');
+  assert.equal(await statusText(page), 'No pedal');
+  assert.equal(await page.locator('#connect').textContent(), 'Connect');
+  await keepScreenshot(page, 'gate-silent');
+  // Trying again looks for the pedal afresh, without the old reason.
+  await page.locator('#connect').click();
+  await page.locator('#gate h2', { hasText: 'Looking for your pedal…' }).waitFor();
+  assert.equal(await page.locator('#gate .problem').count(), 0);
+  const seen = await gateSeen(page);
+  assert.deepEqual(seen.slice(seen.indexOf('Looking for your pedal…')),
+    ['Looking for your pedal…', 'Connect your Ampero Mini', 'Looking for your pedal…']);
+  await page.context().close();
+});
