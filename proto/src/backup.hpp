@@ -1,0 +1,34 @@
+#pragma once
+// The pure side of backups: what a backup text holds, told to the screens
+// before anything is written; the patch list of a restore and the presets it
+// keeps; the "backup" event. The jobs that read and write the pedal are the
+// controller's.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "proto/src/text_form.hpp"
+
+namespace proto {
+
+// {"presets":[{"patch":p,"name":n,"scenes":s},...]} with one entry per
+// preset line in text order, or {"error":message} when the text does not
+// parse. Bytes that are not valid UTF-8 make the text count as empty.
+std::string backup_info(std::string_view text);
+
+// The patches of a restore's word, "3,7,x,9" giving 3 and 7: read in order
+// up to the first entry that is not a decimal number 0..255.
+std::vector<std::uint8_t> parse_patch_list(std::string_view word);
+
+// The presets of a parsed text whose byte 1 is listed, in text order, with
+// the scenes as parsed and without the global settings (never written back).
+PresetCollection restore_selection(const PresetCollection& parsed, std::span<const std::uint8_t> patches);
+
+// {"type":"backup","presets":n,"scenes":m,"text":t} for a finished backup.
+std::string backup_event(const PresetCollection& backup);
+
+bool is_valid_utf8(std::string_view s);
+
+}  // namespace proto

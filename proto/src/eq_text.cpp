@@ -1,0 +1,54 @@
+#include "proto/src/eq_text.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace proto {
+namespace {
+
+std::int32_t round_to_int32(double raw) {
+  if (std::isnan(raw)) return 0;
+  const double r = std::round(raw);  // halves away from zero
+  if (r <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (r >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(r);
+}
+
+// Raw steps are 1 Hz up to 1000 Hz and 100 Hz above.
+std::string frequency(std::int64_t r) {
+  const std::int64_t f = r - 100 <= 1000 ? r - 100 : 100 * (r - 1090);
+  if (f >= 1000) return std::to_string(f / 1000) + "." + std::to_string(f / 100 % 10) + " kHz";
+  return std::to_string(f) + " Hz";
+}
+
+std::string gain(std::int64_t r) {
+  const std::int64_t db = r - 112;
+  return (db >= 0 ? "+" : "") + std::to_string(db) + " dB";
+}
+
+// Tenths; a value below the entry's range keeps its sign in front.
+std::string q_value(std::int64_t r) {
+  const std::int64_t q = r - 99;
+  const std::int64_t a = q < 0 ? -q : q;
+  return (q < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
+}
+
+}  // namespace
+
+std::string eq_text(std::int32_t band, double raw) {
+  const std::int64_t r = round_to_int32(raw);
+  switch (band) {
+    case 0:
+    case 2:
+    case 5:
+      return frequency(r);
+    case 3:
+      return q_value(r);
+    case 7:
+      return std::to_string(r - 100);
+    default:
+      return gain(r);
+  }
+}
+
+}  // namespace proto

@@ -1,0 +1,162 @@
+#include "proto/src/backup.hpp"
+
+#include <gtest/gtest.h>
+
+#include "proto/src/import_summary.hpp"
+#include "proto/test/scene_fixture.hpp"
+
+namespace proto {
+namespace {
+
+Record preset(std::uint8_t patch, std::string_view name) {
+  Record r{};
+  r[at::kBank] = 1;
+  r[at::kPatch] = patch;
+  std::copy(name.begin(), name.end(), r.begin() + at::kName);
+  return r;
+}
+
+PresetCollection backup_of(std::initializer_list<std::uint8_t> patches) {
+  PresetCollection c;
+  c.globals = GlobalSettings{};
+  for (auto p : patches) c.presets.push_back(preset(p, "Patch " + std::to_string(p)));
+  return c;
+}
+
+TEST(BackupInfo, ListsEachPresetLineWithItsNameAndScenes) {
+  PresetCollection c = backup_of({3, 0});
+  c.presets[0][at::kName + 2] = 0xE9;  // shown as "?"
+  c.presets[1] = preset(0, "Say \"hi\"");
+  c.scenes[3] = SceneRecord{fixture::scene_header(1), std::nullopt};
+  c.scenes[50] = fixture::scenes_with_body(2, 2);  // no preset line: not listed
+  EXPECT_EQ(backup_info(write_text(c)),
+            R"({"presets":[{"patch":3,"name":"Pa?ch 3","scenes":true},{"patch":0,"name":"Say \"hi\"","scenes":false}]})");
+}
+
+TEST(BackupInfo, AnEmptyBackupListsNothing) {
+  EXPECT_EQ(backup_info("KJU-AMPERO-MINI-BACKUP 1\nend 0\n"), R"({"presets":[]})");
+}
+
+TEST(BackupInfo, AnswersTheParsersMessage) {
+  EXPECT_EQ(backup_info("something else\n"), R"({"error":"this is not an KJU Ampero Mini backup"})");
+  EXPECT_EQ(backup_info("KJU-AMPERO-MINI-BACKUP 1\n"), R"({"error":"the backup file is incomplete"})");
+  EXPECT_EQ(backup_info("KJU-AMPERO-MINI-BACKUP 1\npreset 00\nend 1\n"),
+            R"({"error":"the backup is damaged at line 2"})");
+}
+
+TEST(BackupInfo, InvalidUtf8CountsAsAnEmptyText) {
+  const std::string good = write_text(backup_of({1}));
+  EXPECT_EQ(backup_info(good + "\xC3"), R"({"error":"this is not an KJU Ampero Mini backup"})");
+  EXPECT_EQ(backup_info(good + "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB8"), backup_info(good));
+}
+
+TEST(Utf8, RefusesBrokenAndOverlongSequences) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"plain", true},
+      {"\xC3\xA9", true},
+      {"\xF4\x8F\xBF\xBF", true},
+      {"\xC3", false},
+      {"\xC3\x41", false},
+      {"\x80", false},
+      {"\xC0\xAF", false},
+      {"\xE0\x80\xAF", false},
+      {"\xED\xA0\x80", false},
+      {"\xF4\x90\x80\x80", false},
+      {"\xFF", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(PatchList, ReadsUpToTheFirstEntryThatIsNoPatchNumber) {
+  struct Case {
+    std::string word;
+    std::vector<std::uint8_t> patches;
+  };
+  const Case cases[] = {
+      {"3,7,x,9", {3, 7}},
+      {"3,50", {3, 50}},
+      {"98", {98}},
+      {"0,255,256,1", {0, 255}},
+      {"+4,5", {4, 5}},
+      {"1,,2", {1}},
+      {"1,", {1}},
+      {"", {}},
+      {"-1,2", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_patch_list(c.word), c.patches) << c.word;
+}
+
+TEST(RestoreSelection, KeepsListedPresetsInTextOrderAndDropsTheGlobals) {
+  PresetCollection c = backup_of({9, 3, 7, 1});
+  c.scenes[3] = fixture::scenes_with_body(1, 1);
+  const std::uint8_t asked[] = {7, 3, 50};
+  const PresetCollection kept = restore_selection(c, asked);
+  EXPECT_FALSE(kept.globals);
+  ASSERT_EQ(kept.presets.size(), 2u);
+  EXPECT_EQ(kept.presets[0], c.presets[1]);
+  EXPECT_EQ(kept.presets[1], c.presets[2]);
+  EXPECT_EQ(kept.scenes, c.scenes);
+}
+
+TEST(BackupEvent, CountsPresetsAndScenesAndCarriesTheText) {
+  PresetCollection c = backup_of({0, 1});
+  c.scenes[1] = SceneRecord{fixture::scene_header(1), std::nullopt};
+  const std::string text = write_text(c);
+  std::string quoted;
+  for (char ch : text) {
+    if (ch == '\n') {
+      quoted += "\\n";
+    } else {
+      quoted += ch;
+    }
+  }
+  EXPECT_EQ(backup_event(c), R"({"type":"backup","presets":2,"scenes":1,"text":")" + quoted + "\"}");
+}
+
+TEST(Export, PlacesTheRecordInTheUserSlotAndLabelsTheSlotRead) {
+  Record factory = preset(0, "Factory");
+  factory[at::kBank] = 0;
+  const PresetCollection one = exported_collection(factory, 0, std::nullopt);
+  ASSERT_EQ(one.presets.size(), 1u);
+  EXPECT_EQ(one.presets[0][at::kBank], 1);
+  EXPECT_EQ(one.presets[0][at::kPatch], 0);
+  EXPECT_TRUE(one.scenes.empty());
+  const std::string ev = exported_event(0, 0, one);
+  EXPECT_TRUE(ev.starts_with(R"({"type":"exported","label":"F01-1","name":"Factory","text":"KJU-AMPERO-MINI-BACKUP 1\n)"))
+      << ev.substr(0, 80);
+  EXPECT_NE(ev.find(R"(\npreset 0100)"), std::string::npos);
+
+  const SceneRecord s = fixture::scenes_with_body(5, 5);
+  const PresetCollection user = exported_collection(preset(12, "U"), 12, s);
+  EXPECT_EQ(user.scenes.at(12), s);
+  EXPECT_TRUE(exported_event(1, 12, user).starts_with(R"({"type":"exported","label":"P05-1","name":"U","text":)"));
+}
+
+TEST(ImportSummary, SaysWhatWasWrittenRestoredLeftOutAndDiffers) {
+  struct Case {
+    ImportTally tally;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{1, 1, 13, 0, 0, {}}, "P05-2 written and checked."},
+      {{1, 1, 13, 1, 0, {}}, "P05-2 written and checked. Scenes restored: 1."},
+      {{1, 0, 13, 0, 0, {}}, "0 of 1 presets imported and checked."},
+      {{3, 1, 0, 0, 0, {}}, "1 of 3 presets imported and checked."},
+      {{3, 3, 0, 0, 0, {1}}, "3 of 3 presets imported and checked. Read back differently: P01-2."},
+      {{99, 99, 0, 4, 2, {1, 9}},
+       "99 of 99 presets imported and checked. Scenes restored: 4. Scenes left out (needs KJU STUDIO 1.1): 2."
+       " Read back differently: P01-2, P04-1."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(import_summary(c.tally), c.message);
+    EXPECT_EQ(c.tally.ok(), c.tally.differ.empty());
+  }
+}
+
+}  // namespace
+}  // namespace proto

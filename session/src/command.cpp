@@ -1,0 +1,303 @@
+#include "session/src/command.hpp"
+
+namespace session {
+namespace {
+
+// ---- words -------------------------------------------------------------
+
+// Reads one UTF-8 code point at s[i] (the line is known to be valid UTF-8).
+char32_t code_point(std::string_view s, std::size_t& i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+  char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+  ++i;
+  for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return cp;
+}
+
+bool is_white(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// The head split at any run of white space.
+std::vector<std::string_view> words(std::string_view head) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0, start = 0;
+  bool in_word = false;
+  while (i < head.size()) {
+    std::size_t at = i;
+    bool white = is_white(code_point(head, i));
+    if (white && in_word) out.push_back(head.substr(start, at - start));
+    if (!white && !in_word) start = at;
+    in_word = !white;
+  }
+  if (in_word) out.push_back(head.substr(start));
+  return out;
+}
+
+// The head split at the first `count` single blanks; the last piece is the rest.
+std::optional<std::vector<std::string_view>> blank_pieces(std::string_view head, int count) {
+  std::vector<std::string_view> out;
+  for (int k = 0; k < count; ++k) {
+    auto at = head.find(' ');
+    if (at == std::string_view::npos) return std::nullopt;
+    out.push_back(head.substr(0, at));
+    head.remove_prefix(at + 1);
+  }
+  out.push_back(head);
+  return out;
+}
+
+// ---- numbers -----------------------------------------------------------
+
+std::optional<std::uint64_t> digits(std::string_view w, std::uint64_t max) {
+  if (w.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : w) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+    if (v > max) return std::nullopt;
+  }
+  return v;
+}
+
+// An unsigned number, "+" allowed in front, at most `max`.
+std::optional<std::uint32_t> unsigned_word(std::string_view w, std::uint64_t max) {
+  if (!w.empty() && w.front() == '+') w.remove_prefix(1);
+  auto v = digits(w, max);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint32_t>(*v);
+}
+
+std::optional<std::int32_t> signed_word(std::string_view w) {
+  bool negative = false;
+  if (!w.empty() && (w.front() == '+' || w.front() == '-')) {
+    negative = w.front() == '-';
+    w.remove_prefix(1);
+  }
+  constexpr std::uint64_t kMin = std::uint64_t{1} << 31;  // magnitude of INT32_MIN
+  auto v = digits(w, negative ? kMin : kMin - 1);
+  if (!v) return std::nullopt;
+  return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(*v) : static_cast<std::int64_t>(*v));
+}
+
+constexpr std::uint64_t kU8 = 255, kU16 = 65535;
+
+// The largest value each numeric argument may take, by command.
+struct Shape {
+  std::string_view name;
+  Verb verb;
+  std::vector<std::uint64_t> max;
+};
+
+const std::vector<Shape>& plain_shapes() {
+  static const std::vector<Shape> shapes = {
+      {"connect", Verb::Connect, {}},
+      {"select", Verb::Select, {kU8, kU8}},
+      {"save", Verb::Save, {kU8}},
+      {"copy", Verb::Copy, {kU8, kU8}},
+      {"paste", Verb::Paste, {98}},
+      {"power", Verb::Power, {8, kU8}},
+      {"model", Verb::Model, {8, kU16}},
+      {"param", Verb::Param, {8, kU16, kU8, kU16}},
+      {"volume", Verb::Volume, {kU8}},
+      {"tempo", Verb::Tempo, {kU16}},
+      {"chain", Verb::Chain, {kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8}},
+      {"ctrl", Verb::Ctrl, {8, 7}},
+      {"knob", Verb::Knob, {2, kU8, kU16, kU8}},
+      {"exp", Verb::Exp, {3, kU8, kU16, kU8}},
+      {"exprange", Verb::ExpRange, {3, 2, 127}},
+      {"expvolume", Verb::ExpVolume, {kU8}},
+      {"names", Verb::Names, {kU8}},
+      {"set", Verb::Set, {11, kU8}},
+      {"theme", Verb::Theme, {kU8}},
+      {"readkju", Verb::ReadKju, {}},
+      {"export", Verb::Export, {kU8, kU8}},
+      {"put", Verb::Put, {98, 98}},
+      {"backup", Verb::Backup, {}},
+  };
+  return shapes;
+}
+
+bool numbers(Command& c, const std::vector<std::string_view>& w, std::size_t from,
+             const std::vector<std::uint64_t>& max) {
+  if (w.size() < from + max.size()) return false;
+  for (std::size_t k = 0; k < max.size(); ++k) {
+    auto v = unsigned_word(w[from + k], max[k]);
+    if (!v) return false;
+    c.n[k] = *v;
+  }
+  return true;
+}
+
+bool chain_is_permutation(const Command& c) {
+  unsigned seen = 0;
+  for (int k = 2; k < 11; ++k) {
+    if (c.n[k] > 8) return false;
+    seen |= 1u << c.n[k];
+  }
+  return seen == 0x1FF;
+}
+
+std::optional<FileKind> file_kind(std::string_view w, bool nam_allowed) {
+  if (w == "ir") return FileKind::Ir;
+  if (w == "nam" && nam_allowed) return FileKind::Nam;
+  return std::nullopt;
+}
+
+// ---- commands with a text argument -------------------------------------
+
+// "rename patch text", "name bank patch text", "filename kind slot text",
+// "fileput kind slot text": split at single blanks, the text is the rest.
+std::optional<Command> parse_text_command(std::string_view name, std::string_view head) {
+  Command c;
+  if (name == "rename") {
+    auto p = blank_pieces(head, 2);
+    if (!p || (*p)[0] != name) return std::nullopt;
+    auto patch = digits((*p)[1], 98);
+    if (!patch) return std::nullopt;
+    c.verb = Verb::Rename;
+    c.n[0] = static_cast<std::uint32_t>(*patch);
+    c.text = std::string((*p)[2]);
+    return c;
+  }
+  auto p = blank_pieces(head, 3);
+  if (!p || (*p)[0] != name) return std::nullopt;
+  if (name == "name") {
+    auto bank = digits((*p)[1], kU8), patch = digits((*p)[2], kU8);
+    if (!bank || !patch) return std::nullopt;
+    c.verb = Verb::Name;
+    c.n[0] = static_cast<std::uint32_t>(*bank);
+    c.n[1] = static_cast<std::uint32_t>(*patch);
+  } else {
+    auto kind = file_kind((*p)[1], name == "filename");
+    auto slot = digits((*p)[2], 9);
+    if (!kind || !slot) return std::nullopt;
+    c.verb = name == "filename" ? Verb::FileName : Verb::FilePut;
+    c.n[0] = static_cast<std::uint32_t>(*kind);
+    c.n[1] = static_cast<std::uint32_t>(*slot);
+  }
+  c.text = std::string((*p)[3]);
+  return c;
+}
+
+std::optional<Command> parse_scene(const std::vector<std::string_view>& w) {
+  static constexpr std::string_view kVerbs[] = {"go", "name", "colour", "copy", "remove"};
+  if (w.size() < 3) return std::nullopt;
+  Command c;
+  c.verb = Verb::Scene;
+  std::size_t code = 0;
+  while (code < std::size(kVerbs) && kVerbs[code] != w[1]) ++code;
+  if (code == std::size(kVerbs)) return std::nullopt;
+  auto scene = unsigned_word(w[2], kU8);
+  if (!scene) return std::nullopt;
+  c.n[0] = static_cast<std::uint32_t>(code);
+  c.n[1] = *scene > 3 ? 3 : *scene;
+  auto verb = static_cast<SceneVerb>(code);
+  if (verb == SceneVerb::Name || verb == SceneVerb::Colour || verb == SceneVerb::Copy) {
+    if (w.size() < 4) return std::nullopt;
+    auto arg = unsigned_word(w[3], kU8);
+    if (!arg) return std::nullopt;
+    c.n[2] = verb == SceneVerb::Copy && *arg > 3 ? 3 : *arg;
+  }
+  return c;
+}
+
+// "restore 3,7,12": the patches to put back, as one word.
+bool parse_slots(std::string_view word, std::vector<std::uint8_t>& slots) {
+  while (true) {
+    auto comma = word.find(',');
+    auto v = unsigned_word(word.substr(0, comma), kU8);
+    if (!v) return false;
+    slots.push_back(static_cast<std::uint8_t>(*v));
+    if (comma == std::string_view::npos) return true;
+    word.remove_prefix(comma + 1);
+  }
+}
+
+}  // namespace
+
+std::optional<Command> parse_command(std::string_view line) {
+  auto lf = line.find('\n');
+  std::string_view head = line.substr(0, lf);
+  std::string_view body = lf == std::string_view::npos ? std::string_view{} : line.substr(lf + 1);
+
+  auto w = words(head);
+  if (w.empty()) return std::nullopt;
+  const std::string_view name = w[0];
+
+  if (name == "rename" || name == "name" || name == "filename" || name == "fileput") {
+    auto c = parse_text_command(name, head);
+    if (c && c->verb == Verb::FilePut) c->body = std::string(body);
+    return c;
+  }
+  if (name == "scene") return parse_scene(w);
+
+  Command c;
+  if (name == "eq") {
+    if (w.size() < 3) return std::nullopt;
+    auto band = signed_word(w[1]);
+    auto value = unsigned_word(w[2], kU16);
+    if (!band || !value) return std::nullopt;
+    c.verb = Verb::Eq;
+    c.band = *band;
+    c.n[0] = *value;
+    return c;
+  }
+  if (name == "filedel") {
+    if (w.size() < 3) return std::nullopt;
+    auto kind = file_kind(w[1], true);
+    auto slot = unsigned_word(w[2], 9);
+    if (!kind || !slot) return std::nullopt;
+    c.verb = Verb::FileDel;
+    c.n[0] = static_cast<std::uint32_t>(*kind);
+    c.n[1] = *slot;
+    return c;
+  }
+  if (name == "restore") {
+    if (w.size() < 2 || !parse_slots(w[1], c.slots)) return std::nullopt;
+    c.verb = Verb::Restore;
+    c.body = std::string(body);
+    return c;
+  }
+
+  for (const Shape& s : plain_shapes()) {
+    if (s.name != name) continue;
+    if (!numbers(c, w, 1, s.max)) return std::nullopt;
+    c.verb = s.verb;
+    if (c.verb == Verb::Chain && !chain_is_permutation(c)) return std::nullopt;
+    if (c.verb == Verb::Put) c.body = std::string(body);
+    return c;
+  }
+  return std::nullopt;
+}
+
+bool is_edit(Verb v) {
+  switch (v) {
+    case Verb::Power: case Verb::Model: case Verb::Param: case Verb::Volume: case Verb::Tempo:
+    case Verb::Chain: case Verb::Name: case Verb::Ctrl: case Verb::Knob: case Verb::Exp:
+    case Verb::ExpRange: case Verb::ExpVolume:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<EditKey> edit_key(const Command& c) {
+  switch (c.verb) {
+    case Verb::Power: case Verb::Model: case Verb::Ctrl: case Verb::Knob: case Verb::Exp:
+      return EditKey{c.verb, c.n[0]};
+    case Verb::Param:
+      return EditKey{c.verb, c.n[0], c.n[2]};
+    case Verb::ExpRange:
+      return EditKey{c.verb, c.n[0], c.n[1]};
+    case Verb::Volume: case Verb::Tempo: case Verb::Chain: case Verb::Name: case Verb::ExpVolume:
+      return EditKey{c.verb};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace session

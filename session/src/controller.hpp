@@ -1,0 +1,80 @@
+#pragma once
+// The controller: the one long-running task of the core. No I/O, no clock
+// reads; it runs only inside `poll` and waits by suspending.
+//
+// How it works
+// ------------
+// The loop waits at most 100 ms for commands (not at all while preset names
+// are still to be read and no refresh is due). It takes every queued command
+// as one batch and runs them one at a time; an edit is skipped when a later
+// edit of the same thing follows it in the batch before any other kind of
+// command. When the wait ends with no command and a pedal is connected, it
+// does one pass of idle work: drop what the pedal said unasked (and plan a
+// refresh 250 ms after the last such frame), refresh when due, poll the
+// scene status, read one queued preset name, or send the keep-alive every
+// three seconds.
+//
+// Connection states: not connected -> "connect" succeeds up to "connected"
+// -> connected -> any failure that is not a plain message, or a new
+// "connect" -> not connected. While not connected every command but
+// "connect" ends at once without a word.
+//
+// Where a failure goes: a plain message while connected becomes
+// {"type":"done","ok":false,...} and the connection stays; anything else
+// ends the connection with {"type":"disconnected","why":...}. That happens
+// in `report` and nowhere else.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "proto/src/json.hpp"
+#include "session/src/command.hpp"
+#include "session/src/pedal.hpp"
+
+namespace session {
+
+inline constexpr Duration kTick = milliseconds(100);
+inline constexpr Duration kProbeTime = milliseconds(1500);
+inline constexpr Duration kRefreshDelay = milliseconds(250);
+inline constexpr Duration kKeepAlive = seconds(3);
+
+inline constexpr std::uint32_t kIdentification = 0x00000500;
+inline constexpr std::uint32_t kSync = 0x00000501;
+inline constexpr std::uint8_t kKjuProbe = 0x01;
+
+class Controller {
+ public:
+  explicit Controller(Scheduler& s) : s_(s), ex_(s.exchange()), pedal_(s) {}
+
+  // The loop; never ends.
+  Task<> run();
+
+  bool connected() const { return connected_; }
+
+ private:
+  Task<Status> run_command(const Command& c);
+  Task<Status> connect();
+  Task<std::optional<KjuInfo>> probe_kju();
+  Task<Status> idle_pass();
+  Task<Status> refresh();
+
+  void drop_link();
+  void report(Failure f);
+  void emit(proto::Json& event) { ex_.events.push_back(event.end().take()); }
+
+  Scheduler& s_;
+  Exchange& ex_;
+  Pedal pedal_;
+
+  bool connected_ = false;
+  std::optional<Instant> refresh_time_;
+  Instant last_keep_alive_;  // from the clock's origin
+  std::deque<std::pair<std::uint8_t, std::uint8_t>> names_queue_;
+};
+
+// Whether the edit at `at` is made pointless by a later edit in the batch.
+bool superseded(const std::deque<Command>& batch, std::size_t at);
+
+}  // namespace session
