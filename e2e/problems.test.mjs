@@ -73,7 +73,7 @@ test('a failure text with markup in it is shown as text', async () => {
   await page.context().close();
 });
 
-test('a Web MIDI pedal: only SysEx reaches the core, and unplugging it ends in the gate', async () => {
+test('a Web MIDI pedal is asked with SysEx, hears the first request, and unplugging it ends in the gate', async () => {
   const page = await openPage(browser, server.origin);
   await page.addInitScript(() => {
     // A pedal that never answers, so the page stays connecting until it goes.
