@@ -36,6 +36,12 @@ export const send = (line) => session.command(line);
 
 export async function connect() {
   if (S.connecting) return;
+  // Without its core the editor cannot talk to a pedal; the gate keeps the
+  // reason it failed to start.
+  if (!core.ready) {
+    draw('frame', 'presets');
+    return;
+  }
   forget(S);
   S.connecting = true;
   S.problem = '';
