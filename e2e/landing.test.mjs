@@ -84,3 +84,17 @@ test('the credits open from the landing page and the header, and close again', a
   assert.equal(await page.locator('#app').isVisible(), false);
   await page.context().close();
 });
+
+test('under 1020 pixels of width the brand name hides and the header keeps one row', async () => {
+  const page = await openPage(browser, server.origin);
+  await page.goto(`${server.origin}/?view=backup`);
+  await page.locator('#app').waitFor({ state: 'visible' });
+  assert.equal(await page.locator('.brand-name').isVisible(), true);
+  await page.setViewportSize({ width: 1000, height: 700 });
+  assert.equal(await page.locator('.brand-name').isVisible(), false);
+  const heights = await page.locator('.frame-head > *').evaluateAll((items) => items.map((i) => i.getBoundingClientRect().top));
+  assert.ok(Math.max(...heights) - Math.min(...heights) < 20, heights.join(','));
+  await page.setViewportSize({ width: 940, height: 640 });
+  await keepScreenshot(page, 'header-narrow');
+  await page.context().close();
+});
