@@ -18,13 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "proto/src/globals.hpp"
 #include "proto/src/preset.hpp"
 #include "proto/src/scene_data.hpp"
 
 namespace proto {
-
-inline constexpr std::size_t kGlobalSettingsSize = 100;
-using GlobalSettings = std::array<std::uint8_t, kGlobalSettingsSize>;
 
 inline constexpr std::string_view kTextHeader = "KJU-AMPERO-MINI-BACKUP 1";
 inline constexpr std::string_view kNotABackup = "this is not an KJU Ampero Mini backup";

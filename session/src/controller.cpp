@@ -1,6 +1,11 @@
 #include "session/src/controller.hpp"
 
+#include <algorithm>
+
+#include "proto/src/edit.hpp"
 #include "proto/src/frame.hpp"
+#include "session/src/events.hpp"
+#include "session/src/transfer.hpp"
 
 namespace session {
 
@@ -42,27 +47,37 @@ void Controller::drop_link() {
   connected_ = false;
   pedal_.forget();
   refresh_time_.reset();
+  last_scene_status_.reset();
+  kju_texts_ = {};
 }
 
 void Controller::report(Failure f) {
   if (f.kind == Failure::Kind::Message && connected_) {
-    emit(proto::event("done").boolean("ok", false).str("message", f.text()));
+    emit(event::done(false, f.text()));
     return;
   }
   drop_link();
-  emit(proto::event("disconnected").str("why", f.text()));
+  emit(event::disconnected(f.text()));
 }
 
 Task<Status> Controller::run_command(const Command& c) {
+  if (is_edit(c.verb)) co_return co_await edit(c);
   switch (c.verb) {
-    case Verb::Connect:
-      co_return co_await connect();
+    case Verb::Connect: co_return co_await connect();
+    case Verb::Names: queue_names(static_cast<std::uint8_t>(c.n[0])); co_return Status{};
+    case Verb::ReadKju: co_return co_await kju_data();
+    case Verb::Set: co_return co_await set_option(c);
+    case Verb::Eq: co_return co_await set_eq(c);
+    case Verb::Theme: co_return co_await theme(c);
     default:
-      // The other commands are parsed and queued; what they do arrives with
-      // the presets, editing, files and backups.
+      // select, save, copy, paste, rename, scene, the file commands, export,
+      // put, backup and restore arrive with the work on preset slots, files
+      // and backups.
       co_return Status{};
   }
 }
+
+// ---- connecting --------------------------------------------------------
 
 Task<Status> Controller::connect() {
   drop_link();
@@ -78,21 +93,16 @@ Task<Status> Controller::connect() {
 
   pedal_.kju = co_await probe_kju();
   connected_ = true;
+  emit(event::connected(pedal_.kju));
 
-  proto::Json ev = proto::event("connected");
-  ev.key("kju");
-  if (auto k = pedal_.kju) {
-    ev.object()
-        .num("major", k->major)
-        .num("minor", k->minor)
-        .boolean("settings", k->settings())
-        .boolean("eq", k->eq())
-        .boolean("scenes", k->scenes())
-        .end();
-  } else {
-    ev.null();
-  }
-  emit(ev);
+  // A pedal that will not give its file names still connects.
+  if (auto names = co_await read_all_names(pedal_)) emit(event::user_names(*names));
+
+  Status st = co_await refresh();
+  if (!st) co_return st;
+  st = co_await kju_data();
+  if (!st) co_return st;
+  queue_names(1);
   co_return Status{};
 }
 
@@ -112,6 +122,44 @@ Task<std::optional<KjuInfo>> Controller::probe_kju() {
   co_return std::nullopt;
 }
 
+void Controller::queue_names(std::uint8_t bank) {
+  const std::uint8_t b = bank != 0 ? 1 : 0;
+  std::erase_if(names_queue_, [&](const auto& pair) { return pair.first == b; });
+  for (std::uint8_t patch = 0; patch < 99; ++patch) names_queue_.emplace_back(b, patch);
+}
+
+// ---- keeping the picture current ----------------------------------------
+
+Task<Status> Controller::refresh() {
+  refresh_time_.reset();
+  if (!connected_) co_return Status{};
+  auto current = co_await read_preset(pedal_, std::nullopt);
+  if (!current) co_return current.take_failure();
+  ReadPreset& cur = *current;
+
+  // The current-preset read does not carry the chain order: take it from
+  // what "chain" set on this slot, or else from the stored preset.
+  const auto& remembered = pedal_.remembered_chain;
+  if (remembered && remembered->bank == cur.bank && remembered->patch == cur.patch) {
+    proto::set_chain(cur.record, remembered->order);
+  } else {
+    pedal_.remembered_chain.reset();
+    auto stored = co_await read_preset(pedal_, Slot{cur.bank, cur.patch});
+    if (!stored) co_return stored.take_failure();
+    if (auto chain = proto::preset_chain(stored->record)) proto::set_chain(cur.record, *chain);
+  }
+  emit(event::current(cur.bank, cur.patch, cur.record));
+
+  if (pedal_.kju && pedal_.kju->scenes()) {
+    last_status_poll_ = s_.now();
+    auto status = co_await read_scene_status(pedal_);
+    if (!status) co_return status.take_failure();
+    emit(event::scenes(*status));
+    last_scene_status_ = std::move(*status);
+  }
+  co_return Status{};
+}
+
 Task<Status> Controller::idle_pass() {
   co_await pedal_.settle(Duration::zero());
   if (pedal_.unsolicited) {
@@ -119,6 +167,22 @@ Task<Status> Controller::idle_pass() {
     refresh_time_ = s_.in(kRefreshDelay);
   }
   if (refresh_time_ && s_.now() >= *refresh_time_) co_return co_await refresh();
+
+  if (names_queue_.empty() && last_scene_status_ && s_.now() > last_status_poll_ + kScenePoll) {
+    last_status_poll_ = s_.now();
+    auto status = co_await read_scene_status(pedal_);
+    if (!status) co_return status.take_failure();
+    if (!proto::same_scene_status(*status, *last_scene_status_)) co_return co_await refresh();
+  }
+
+  if (!names_queue_.empty()) {
+    const auto [bank, patch] = names_queue_.front();
+    names_queue_.pop_front();
+    auto preset = co_await read_preset(pedal_, Slot{bank, patch});
+    if (!preset) co_return preset.take_failure();
+    emit(event::name(bank, patch, proto::preset_name(preset->record)));
+    co_return Status{};
+  }
 
   if (s_.now() > last_keep_alive_ + kKeepAlive) {
     last_keep_alive_ = s_.now();
@@ -128,9 +192,75 @@ Task<Status> Controller::idle_pass() {
   co_return Status{};
 }
 
-Task<Status> Controller::refresh() {
-  refresh_time_.reset();
+// ---- edits ---------------------------------------------------------------
+
+namespace {
+
+proto::Chain chain_of(const Command& c) {
+  proto::Chain order;
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint8_t>(c.n[2 + k]);
+  return order;
+}
+
+proto::Bytes edit_bytes(const Command& c) {
+  auto u8 = [&](int k) { return static_cast<std::uint8_t>(c.n[k]); };
+  auto u16 = [&](int k) { return static_cast<std::uint16_t>(c.n[k]); };
+  switch (c.verb) {
+    case Verb::Power: return proto::power_message(u8(0), c.n[1] != 0);
+    case Verb::Model: return proto::model_message(u8(0), u16(1));
+    case Verb::Param: return proto::param_message(u8(0), u16(1), u8(2), u16(3));
+    case Verb::Volume: return proto::volume_message(u8(0));
+    case Verb::Tempo: return proto::tempo_message(u16(0));
+    case Verb::Chain: return proto::chain_message(chain_of(c));
+    case Verb::Name: return proto::name_message(u8(0), u8(1), c.text);
+    case Verb::Ctrl: return proto::ctrl_message(u8(0), u8(1));
+    case Verb::Knob: return proto::knob_message(u8(0), u8(1), u16(2), u8(3));
+    case Verb::Exp: return proto::exp_message(u8(0), u8(1), u16(2), u8(3));
+    case Verb::ExpRange: return proto::exprange_message(u8(0), u8(1), u8(2));
+    case Verb::ExpVolume: return proto::expvolume_message(c.n[0] != 0);
+    default: return {};
+  }
+}
+
+}  // namespace
+
+Task<Status> Controller::edit(const Command& c) {
+  co_await pedal_.send(edit_bytes(c));
+  if (c.verb == Verb::Model) co_return co_await refresh();
+  if (c.verb == Verb::Chain)
+    pedal_.remembered_chain = Pedal::RememberedChain{static_cast<std::uint8_t>(c.n[0] != 0 ? 1 : 0),
+                                                     static_cast<std::uint8_t>(c.n[1]), chain_of(c)};
   co_return Status{};
+}
+
+// ---- KJU STUDIO ----------------------------------------------------------
+
+Task<Status> Controller::kju_data() {
+  auto data = co_await read_kju_data(pedal_, kju_texts_);
+  if (!data) co_return data.take_failure();
+  if (*data) emit(event::kju(**data));
+  co_return Status{};
+}
+
+Task<Status> Controller::set_option(const Command& c) {
+  auto answer = co_await pedal_.kju_request(
+      proto::kju::kSetOption, proto::set_option_payload(static_cast<std::uint8_t>(c.n[0]), static_cast<std::uint8_t>(c.n[1])));
+  if (!answer) co_return answer.take_failure();
+  if (!proto::parse_options(*answer)) co_return Failure::message(text::kNotUnderstood);
+  co_return co_await kju_data();
+}
+
+Task<Status> Controller::set_eq(const Command& c) {
+  auto answer = co_await pedal_.kju_request(proto::kju::kSetEq,
+                                            proto::set_eq_payload(c.band, static_cast<std::uint16_t>(c.n[0])));
+  if (!answer) co_return answer.take_failure();
+  if (!proto::parse_eq(*answer)) co_return Failure::message(text::kNotUnderstood);
+  co_return co_await kju_data();
+}
+
+Task<Status> Controller::theme(const Command& c) {
+  co_await pedal_.send(proto::theme_message(static_cast<std::uint8_t>(c.n[0])));
+  co_return co_await kju_data();
 }
 
 }  // namespace session

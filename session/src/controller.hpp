@@ -29,9 +29,10 @@
 #include <string>
 #include <utility>
 
-#include "proto/src/json.hpp"
+#include "proto/src/kju.hpp"
 #include "session/src/command.hpp"
 #include "session/src/pedal.hpp"
+#include "session/src/services.hpp"
 
 namespace session {
 
@@ -39,6 +40,7 @@ inline constexpr Duration kTick = milliseconds(100);
 inline constexpr Duration kProbeTime = milliseconds(1500);
 inline constexpr Duration kRefreshDelay = milliseconds(250);
 inline constexpr Duration kKeepAlive = seconds(3);
+inline constexpr Duration kScenePoll = milliseconds(700);
 
 inline constexpr std::uint32_t kIdentification = 0x00000500;
 inline constexpr std::uint32_t kSync = 0x00000501;
@@ -59,10 +61,16 @@ class Controller {
   Task<std::optional<KjuInfo>> probe_kju();
   Task<Status> idle_pass();
   Task<Status> refresh();
+  Task<Status> edit(const Command& c);
+  Task<Status> kju_data();
+  Task<Status> set_option(const Command& c);
+  Task<Status> set_eq(const Command& c);
+  Task<Status> theme(const Command& c);
+  void queue_names(std::uint8_t bank);
 
   void drop_link();
   void report(Failure f);
-  void emit(proto::Json& event) { ex_.events.push_back(event.end().take()); }
+  void emit(std::string event) { ex_.events.push_back(std::move(event)); }
 
   Scheduler& s_;
   Exchange& ex_;
@@ -71,7 +79,10 @@ class Controller {
   bool connected_ = false;
   std::optional<Instant> refresh_time_;
   Instant last_keep_alive_;  // from the clock's origin
-  std::deque<std::pair<std::uint8_t, std::uint8_t>> names_queue_;
+  Instant last_status_poll_;
+  std::optional<proto::SceneStatus> last_scene_status_;
+  KjuTexts kju_texts_;
+  std::deque<std::pair<std::uint8_t, std::uint8_t>> names_queue_;  // outlives a connection
 };
 
 // Whether the edit at `at` is made pointless by a later edit in the batch.

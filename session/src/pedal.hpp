@@ -9,6 +9,7 @@
 // address alone. Every frame that arrives while nothing waits for it marks
 // that the pedal spoke on its own (`unsolicited`); the idle work reads the
 // current preset again because of it.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -41,6 +42,7 @@ class Pedal {
     last_send_.reset();
     unsolicited = false;
     kju.reset();
+    remembered_chain.reset();
   }
 
   Task<> send(proto::Bytes frame);
@@ -60,6 +62,15 @@ class Pedal {
 
   bool unsolicited = false;
   std::optional<KjuInfo> kju;  // filled by the probe when connecting
+
+  // The chain order last set with "chain", for the slot it was set on: the
+  // pedal's current-preset read does not carry the order, so a refresh puts
+  // it back from here (or from the stored preset).
+  struct RememberedChain {
+    std::uint8_t bank, patch;
+    std::array<std::uint8_t, 9> order;
+  };
+  std::optional<RememberedChain> remembered_chain;
 
  private:
   Scheduler& s_;

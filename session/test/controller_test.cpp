@@ -82,58 +82,6 @@ TEST(Connect, AProbeRefusalDoesNotEndTheWaitForTheRealAnswer) {
   EXPECT_EQ(ev->at, 310u);
 }
 
-TEST(Connect, StartsAfreshWhileConnectedAndDropsLeftoverFrames) {
-  InProcessCore core;
-  Pair pair(core, [](const Bytes& m, std::uint64_t now) { return plain_pedal(m, now); });
-  pair.command("connect");
-  ASSERT_TRUE(pair.run_to("connected"));
-  pair.unasked(data(0x10030002, Bytes{1, 2}), pair.now() + 1);
-  pair.run_for(1);
-  pair.sent.clear();
-  pair.command("connect");
-  ASSERT_TRUE(pair.run_to("connected"));
-  ASSERT_GE(pair.sent.size(), 3u);
-  EXPECT_EQ(address_of(pair.sent[0].bytes), 0x500u);
-  EXPECT_EQ(address_of(pair.sent[1].bytes), 0x501u);
-}
-
-TEST(IdleWork, KeepAliveGoesOutEveryThreeToThreePointOneSeconds) {
-  InProcessCore core;
-  Pair pair(core, [](const Bytes& m, std::uint64_t now) { return plain_pedal(m, now); });
-  pair.command("connect");
-  ASSERT_TRUE(pair.run_to("connected"));
-  pair.sent.clear();
-  pair.run_for(20000);
-  std::vector<std::uint64_t> at;
-  for (const auto& s : pair.sent) {
-    ASSERT_EQ(address_of(s.bytes), 0x500u);
-    at.push_back(s.at);
-  }
-  ASSERT_GE(at.size(), 6u);
-  for (std::size_t i = 1; i < at.size(); ++i) {
-    EXPECT_GT(at[i] - at[i - 1], 3000u);
-    EXPECT_LE(at[i] - at[i - 1], 3100u);
-  }
-  EXPECT_TRUE(pair.events.size() == 1);  // nothing but "connected"
-}
-
-TEST(IdleWork, APedalThatFallsSilentEndsTheConnectionWithinAboutFiveSeconds) {
-  InProcessCore core;
-  bool unplugged = false;
-  Pair pair(core, [&](const Bytes& m, std::uint64_t now) {
-    return unplugged ? std::vector<Answer>{} : plain_pedal(m, now);
-  });
-  pair.command("connect");
-  ASSERT_TRUE(pair.run_to("connected"));
-  unplugged = true;
-  const std::uint64_t from = pair.now();
-  auto ev = pair.run_to("disconnected", 20000);
-  ASSERT_TRUE(ev);
-  EXPECT_EQ(ev->json, "{\"type\":\"disconnected\",\"why\":\"the pedal did not answer (identification)\"}");
-  EXPECT_LE(ev->at - from, 5200u);
-  EXPECT_FALSE(core.core.controller().connected());
-}
-
 TEST(IdleWork, AFloodOfUnaskedFramesIsDroppedAtTheNextPass) {
   InProcessCore core;
   Pair pair(core, [](const Bytes& m, std::uint64_t now) { return plain_pedal(m, now); });

@@ -1,0 +1,257 @@
+#include "proto/src/catalog.hpp"
+
+#include <bitset>
+#include <charconv>
+#include <cmath>
+
+#include "proto/src/json.hpp"
+#include "proto/src/tag_scan.hpp"
+
+namespace proto {
+namespace {
+
+constexpr float kRawTop = 16383;  // raw values are 14 bits
+
+// A raw range bound: clamped, then rounded with halves away from zero.
+std::uint16_t raw_bound(float v) {
+  double d = v;
+  if (!(d > 0)) d = 0;
+  if (d > kRawTop) d = kRawTop;
+  return static_cast<std::uint16_t>(d + 0.5);
+}
+
+// A default: clamped, then truncated toward zero.
+std::uint16_t raw_default(float v) {
+  double d = v;
+  if (!(d > 0)) d = 0;
+  if (d > kRawTop) d = kRawTop;
+  return static_cast<std::uint16_t>(d);
+}
+
+std::optional<float> number(const Tag& tag, std::string_view key) {
+  auto text = tag.attribute(key);
+  return text ? read_float(*text) : std::nullopt;
+}
+
+// A shown bound must have a JSON number form, so one too large for a float
+// counts as missing.
+float shown_bound(const Tag& tag, std::string_view key, float fallback) {
+  auto v = number(tag, key);
+  return v && std::isfinite(*v) ? *v : fallback;
+}
+
+std::string decoded(const Tag& tag, std::string_view key, std::string_view fallback) {
+  auto text = tag.attribute(key);
+  return text ? decode_entities(*text) : std::string(fallback);
+}
+
+// The file as it is read: the block in force, the model being built and
+// whether Menu items are being collected.
+class Reader {
+ public:
+  void take(const Tag& tag) {
+    const std::string_view name = tag.name;
+    if (tag.closing) {
+      if (name == "Catalog") {
+        block_.reset();
+      } else if (name == "Algorithm") {
+        if (model_ && block_) catalog_.blocks[*block_].push_back(std::move(*model_));
+        model_.reset();
+      } else if (name == "Combox") {
+        list_box_ = false;
+      }
+      return;
+    }
+    if (name == "Catalog") {
+      open_catalog(tag);
+    } else if (name == "Algorithm") {
+      open_algorithm(tag);
+    } else if (name == "Knob" || name == "Slider" || name == "TextEditor") {
+      add_param(tag, ParamKind::Range);
+    } else if (name == "Combox") {
+      if (add_param(tag, ParamKind::Choice) && !tag.self_closing) list_box_ = true;
+    } else if (name == "Switch") {
+      add_param(tag, ParamKind::Switch);
+    } else if (name == "Menu") {
+      add_menu(tag);
+    }
+  }
+
+  Catalog finish() { return std::move(catalog_); }  // a model still open is dropped
+
+ private:
+  void open_catalog(const Tag& tag) {
+    block_.reset();
+    auto name = tag.attribute("Name");
+    if (!name) return;
+    for (std::size_t b = 0; b < kCatalogBlocks.size(); ++b) {
+      if (*name == kCatalogBlocks[b]) block_ = b;
+    }
+  }
+
+  void open_algorithm(const Tag& tag) {
+    auto base_text = tag.attribute("BaseIndex");
+    auto child_text = tag.attribute("ChildIndex");
+    auto base = base_text ? read_u16(*base_text) : std::nullopt;
+    auto child = child_text ? read_u16(*child_text) : std::nullopt;
+    if (!base || !child) return;
+    CatalogModel model;
+    model.code = static_cast<std::uint16_t>(*base + *child);
+    auto raw_name = tag.attribute("Name");
+    std::string_view trimmed = raw_name ? trim_space(*raw_name) : std::string_view();
+    model.name = trimmed.empty()
+                     ? "User " + std::to_string(static_cast<std::uint16_t>(*child + 1))
+                     : decode_entities(trimmed);
+    model_ = std::move(model);
+    used_.reset();
+  }
+
+  bool add_param(const Tag& tag, ParamKind kind) {
+    if (!model_) return false;
+    auto id = number(tag, "ID");
+    // IDs 1 to 15 name the values 0 to 14; the fraction is dropped.
+    if (!id || !(*id >= 1) || !(*id < 16)) return false;
+    // Each index is taken once per model; with all 256 taken there is no
+    // place left for another parameter.
+    if (used_.all()) return false;
+    auto index = static_cast<std::uint8_t>(static_cast<int>(*id) - 1);
+    while (used_.test(index)) ++index;
+    used_.set(index);
+
+    CatalogParam p;
+    p.i = index;
+    p.kind = kind;
+    p.name = decoded(tag, "Name", "?");
+    auto def = number(tag, "DefaultValue");
+    p.def = def ? raw_default(*def) : 0;
+    if (auto bind = tag.attribute("bind")) p.follows = decode_entities(*bind);
+    if (kind == ParamKind::Range) {
+      p.smin = shown_bound(tag, "DisplayMin", 0);
+      p.smax = shown_bound(tag, "DisplayMax", 100);
+      auto lo = number(tag, "Min");
+      auto hi = number(tag, "Max");
+      p.min = raw_bound(lo && hi ? *lo : p.smin);
+      p.max = raw_bound(lo && hi ? *hi : p.smax);
+    }
+    model_->params.push_back(std::move(p));
+    return true;
+  }
+
+  void add_menu(const Tag& tag) {
+    if (!list_box_ || !model_ || model_->params.empty()) return;
+    CatalogParam& last = model_->params.back();
+    if (last.kind != ParamKind::Choice) return;
+    last.choices.push_back(decoded(tag, "Name", "?"));
+  }
+
+  Catalog catalog_;
+  std::optional<std::size_t> block_;  // set while a known Catalog is open
+  std::optional<CatalogModel> model_;
+  std::bitset<256> used_;  // the indices the open model has given out
+  bool list_box_ = false;
+};
+
+// The shortest digits that read back as the same float, written out in
+// plain decimal: 1e20 as 100000000000000000000, not as the float's exact
+// value 100000002004087734272 that fixed notation would give.
+std::string float_text(float v) {
+  if (v == 0) return "0";  // negative zero too
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+  std::string_view sci(buf, static_cast<std::size_t>(end - buf));  // -d.ddde+XX
+  std::string out;
+  if (sci.front() == '-') {
+    out.push_back('-');
+    sci.remove_prefix(1);
+  }
+  std::size_t e = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, e)) {
+    if (c != '.') digits.push_back(c);
+  }
+  int exponent = 0;
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), exponent);
+  const int point = exponent + 1;  // digits before the decimal point
+  const int n = static_cast<int>(digits.size());
+  if (point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out += digits;
+  } else if (point >= n) {
+    out += digits;
+    out.append(static_cast<std::size_t>(point - n), '0');
+  } else {
+    out.append(digits, 0, static_cast<std::size_t>(point));
+    out.push_back('.');
+    out.append(digits, static_cast<std::size_t>(point));
+  }
+  return out;
+}
+
+std::string_view kind_name(ParamKind kind) {
+  switch (kind) {
+    case ParamKind::Range:
+      return "range";
+    case ParamKind::Choice:
+      return "choice";
+    case ParamKind::Switch:
+      return "switch";
+  }
+  return "range";
+}
+
+void write_param(Json& j, const CatalogParam& p) {
+  j.object().num("i", p.i).str("name", p.name).num("def", p.def).key("follows");
+  if (p.follows) {
+    j.str(*p.follows);
+  } else {
+    j.null();
+  }
+  j.str("type", kind_name(p.kind));
+  if (p.kind == ParamKind::Range) {
+    j.num("min", p.min).num("max", p.max);
+    j.key("smin").raw(float_text(p.smin)).key("smax").raw(float_text(p.smax));
+  } else if (p.kind == ParamKind::Choice) {
+    j.key("choices").array();
+    for (const auto& c : p.choices) j.str(c);
+    j.end();
+  }
+  j.end();
+}
+
+}  // namespace
+
+bool Catalog::empty() const {
+  for (const auto& models : blocks) {
+    if (!models.empty()) return false;
+  }
+  return true;
+}
+
+Catalog scan_catalog(std::string_view bytes) {
+  Reader reader;
+  TagScanner scanner(bytes);
+  while (auto tag = scanner.next()) reader.take(*tag);
+  return reader.finish();
+}
+
+std::optional<std::string> catalog_json(const Catalog& catalog) {
+  if (catalog.empty()) return std::nullopt;
+  Json j;
+  j.array();
+  for (const auto& models : catalog.blocks) {
+    j.array();
+    for (const auto& m : models) {
+      j.object().num("code", m.code).str("name", m.name).key("params").array();
+      for (const auto& p : m.params) write_param(j, p);
+      j.end().end();
+    }
+    j.end();
+  }
+  j.end();
+  return j.take();
+}
+
+std::optional<std::string> catalog(std::string_view bytes) { return catalog_json(scan_catalog(bytes)); }
+
+}  // namespace proto

@@ -1,0 +1,261 @@
+#include "proto/src/tag_scan.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace proto {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool is_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// The code point that starts at text[i] in valid UTF-8, and its length.
+std::pair<char32_t, std::size_t> code_point_at(std::string_view text, std::size_t i) {
+  auto b = static_cast<unsigned char>(text[i]);
+  std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+  for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return {c, len};
+}
+
+// The start of the code point that ends just before text[end] in valid UTF-8.
+std::size_t code_point_before(std::string_view text, std::size_t end) {
+  std::size_t i = end - 1;
+  while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+
+std::size_t first_space(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    auto [c, len] = code_point_at(text, i);
+    if (is_space(c)) return i;
+    i += len;
+  }
+  return text.size();
+}
+
+std::size_t skip_space(std::string_view text, std::size_t i) {
+  while (i < text.size()) {
+    auto [c, len] = code_point_at(text, i);
+    if (!is_space(c)) break;
+    i += len;
+  }
+  return i;
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t done = 0;
+  for (; at != std::string::npos; at = text.find(from, done)) {
+    out.append(text, done, at - done);
+    out += to;
+    done = at + from.size();
+  }
+  out.append(text, done);
+  text = std::move(out);
+}
+
+bool is_ascii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal grammar that read_float accepts, so that strtof never sees
+// hexadecimal, "inf", "nan" or trailing text.
+bool is_decimal(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t exponent_digits = 0;
+    while (i < t.size() && is_digit(t[i])) ++i, ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  return i == t.size();
+}
+
+}  // namespace
+
+std::string valid_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      std::size_t run = i + 1;
+      while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+      out.append(bytes.substr(i, run - i));
+      i = run;
+      continue;
+    }
+    std::size_t need = 0;
+    unsigned char lower = 0x80, upper = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      need = 2;
+      if (b == 0xE0) lower = 0xA0;
+      if (b == 0xED) upper = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      need = 3;
+      if (b == 0xF0) lower = 0x90;
+      if (b == 0xF4) upper = 0x8F;  // nothing above U+10FFFF
+    } else {
+      out += kReplacement;
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    std::size_t seen = 0;
+    while (seen < need && j < bytes.size()) {
+      auto c = static_cast<unsigned char>(bytes[j]);
+      if (c < lower || c > upper) break;
+      lower = 0x80;
+      upper = 0xBF;
+      ++j;
+      ++seen;
+    }
+    if (seen == need) {
+      out.append(bytes.substr(i, j - i));
+    } else {
+      out += kReplacement;  // the byte that broke the sequence is read again
+    }
+    i = j;
+  }
+  return out;
+}
+
+std::string_view trim_space(std::string_view text) {
+  std::size_t begin = skip_space(text, 0);
+  std::size_t end = text.size();
+  while (end > begin) {
+    std::size_t start = code_point_before(text, end);
+    if (!is_space(code_point_at(text, start).first)) break;
+    end = start;
+  }
+  return text.substr(begin, end - begin);
+}
+
+std::string decode_entities(std::string_view text) {
+  std::string out(text);
+  if (out.find('&') == std::string::npos) return out;
+  replace_all(out, "&lt;", "<");
+  replace_all(out, "&gt;", ">");
+  replace_all(out, "&quot;", "\"");
+  replace_all(out, "&apos;", "'");
+  replace_all(out, "&amp;", "&");
+  return out;
+}
+
+std::optional<std::uint16_t> read_u16(std::string_view text) {
+  std::string_view t = trim_space(text);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  if (t.empty()) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : t) {
+    if (!is_digit(c)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    if (value > 65535) return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+std::optional<float> read_float(std::string_view text) {
+  std::string t(trim_space(text));
+  if (!is_decimal(t)) return std::nullopt;
+  // strtof rounds correctly and gives an infinity on overflow; errno is of
+  // no interest here.
+  return std::strtof(t.c_str(), nullptr);
+}
+
+std::optional<std::string_view> Tag::attribute(std::string_view key) const {
+  for (const auto& [k, v] : attributes) {
+    if (k == key) return v;
+  }
+  return std::nullopt;
+}
+
+std::optional<Tag> TagScanner::next() {
+  while (true) {
+    std::size_t open = bytes_.find('<', pos_);
+    if (open == std::string_view::npos) {
+      pos_ = bytes_.size();
+      return std::nullopt;
+    }
+    if (bytes_.substr(open + 1, 3) == "!--") {
+      std::size_t end = bytes_.find("-->", open + 4);
+      if (end == std::string_view::npos) {
+        pos_ = bytes_.size();
+        return std::nullopt;
+      }
+      pos_ = end + 3;
+      continue;
+    }
+    std::size_t close = open + 1;
+    bool quoted = false;
+    for (; close < bytes_.size(); ++close) {
+      char c = bytes_[close];
+      if (c == '"') quoted = !quoted;
+      if (c == '>' && !quoted) break;
+    }
+    if (close == bytes_.size()) {
+      pos_ = bytes_.size();
+      return std::nullopt;
+    }
+    pos_ = close + 1;
+
+    std::string_view raw = bytes_.substr(open + 1, close - open - 1);
+    if (!raw.empty() && (raw.front() == '!' || raw.front() == '?')) continue;
+    std::string_view t = raw;
+    if (!is_ascii(raw)) {
+      text_ = valid_utf8(raw);
+      t = text_;
+    }
+
+    Tag tag;
+    tag.closing = !t.empty() && t.front() == '/';
+    tag.self_closing = !t.empty() && t.back() == '/';
+    while (!t.empty() && t.front() == '/') t.remove_prefix(1);
+    while (!t.empty() && t.back() == '/') t.remove_suffix(1);
+
+    std::size_t name_end = first_space(t);
+    tag.name = t.substr(0, name_end);
+    std::string_view rest = t.substr(name_end);
+    std::size_t at = 0;
+    while (true) {
+      std::size_t eq = rest.find('=', at);
+      if (eq == std::string_view::npos) break;
+      std::string_view key = trim_space(rest.substr(at, eq - at));
+      std::size_t quote = skip_space(rest, eq + 1);
+      if (quote >= rest.size() || rest[quote] != '"') break;
+      std::size_t end = rest.find('"', quote + 1);
+      if (end == std::string_view::npos) break;
+      tag.attributes.emplace_back(key, rest.substr(quote + 1, end - quote - 1));
+      at = end + 1;
+    }
+    return tag;
+  }
+}
+
+}  // namespace proto

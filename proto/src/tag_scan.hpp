@@ -1,0 +1,66 @@
+#pragma once
+// A small tag scanner for the maker's model-list file. It is not an XML
+// parser: it finds tags, splits them into a name and double-quoted
+// attributes, and never looks at the text between tags. It cannot fail; a
+// tag or comment that is never closed simply ends the scan.
+//
+// The bytes are read as UTF-8 with every invalid sequence taken as U+FFFD.
+// Every character the scanner looks for is ASCII, and an ASCII byte is never
+// part of a multi-byte sequence or of an invalid one, so the scanner walks
+// the raw bytes and only the text of each tag is decoded.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace proto {
+
+// The bytes as UTF-8, each invalid sequence (its longest invalid start, as
+// browsers' decoders cut it) replaced by U+FFFD.
+std::string valid_utf8(std::string_view bytes);
+
+// Trims Unicode white space at both ends of valid UTF-8 text.
+std::string_view trim_space(std::string_view text);
+
+// Replaces &lt; &gt; &quot; &apos; and then &amp;, each over the whole text,
+// so that &amp;lt; becomes &lt; and stays so. Numeric references stay.
+std::string decode_entities(std::string_view text);
+
+// An unsigned 16-bit decimal: an optional "+" and digits only, at most
+// 65535, after trimming white space.
+std::optional<std::uint16_t> read_u16(std::string_view text);
+
+// A decimal number read into a 32-bit float after trimming white space: an
+// optional sign, digits with an optional point, an optional exponent. Too
+// large a number reads as an infinity; anything else (hexadecimal, "inf",
+// "nan", trailing text) is not a number.
+std::optional<float> read_float(std::string_view text);
+
+// One tag. The views point into the scanner and hold until its next call.
+struct Tag {
+  std::string_view name;
+  bool closing = false;       // the tag began with "/"
+  bool self_closing = false;  // the tag ended with "/"
+  std::vector<std::pair<std::string_view, std::string_view>> attributes;  // raw values
+
+  // The raw value of the first attribute of that name.
+  std::optional<std::string_view> attribute(std::string_view key) const;
+};
+
+class TagScanner {
+ public:
+  explicit TagScanner(std::string_view bytes) : bytes_(bytes) {}
+
+  // The next element tag, or nothing when the scan has ended. Comments,
+  // declarations and processing instructions are passed over.
+  std::optional<Tag> next();
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  std::string text_;  // the current tag's text, decoded when it is not plain ASCII
+};
+
+}  // namespace proto

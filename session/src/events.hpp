@@ -1,0 +1,38 @@
+#pragma once
+// The texts of the events the controller reports, one function each. Every
+// event is one JSON object whose first member is "type".
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "proto/src/kju.hpp"
+#include "proto/src/preset.hpp"
+#include "session/src/pedal.hpp"
+
+namespace session {
+
+struct UserNames {
+  std::array<std::string, 10> ir, nam;
+};
+
+struct KjuData {
+  proto::Options settings{};
+  proto::EqRecord eq;
+  std::uint8_t theme = 0;
+  std::vector<std::string> functions, themes;
+};
+
+namespace event {
+std::string connected(const std::optional<KjuInfo>& kju);
+std::string disconnected(std::string_view why);
+std::string done(bool ok, std::string_view message);
+std::string current(std::uint8_t bank, std::uint8_t patch, const proto::Record& preset);
+std::string name(std::uint8_t bank, std::uint8_t patch, std::string_view name);
+std::string user_names(const UserNames& names);
+std::string kju(const KjuData& data);
+std::string scenes(const proto::SceneStatus& status);
+}  // namespace event
+
+}  // namespace session

@@ -1,0 +1,35 @@
+#pragma once
+// Deterministic ways for the simulated pedal to be slow or broken. Counts
+// are 1-based ("the 3rd answer"); 0 switches a fault off. Times are on the
+// clock the pedal is driven with.
+#include <cstdint>
+#include <optional>
+
+namespace sim {
+
+struct Faults {
+  // Every message leaves latency_ms after the request that caused it, plus a
+  // seeded extra of 0..jitter_ms. Messages never overtake each other.
+  std::uint32_t latency_ms = 0;
+  std::uint32_t jitter_ms = 0;
+  // From this time on the pedal hears nothing and sends nothing, as if
+  // unplugged; messages still queued then are lost.
+  std::optional<std::uint64_t> silent_from_ms;
+  // The n-th answer the pedal would send (counting every message sent in
+  // reply to something) is never sent.
+  std::uint32_t drop_answer = 0;
+  // The n-th checksummed answer (a preset's last packet, a user file name
+  // record, the global settings block) carries a checksum one off.
+  std::uint32_t damage_checksum = 0;
+  // The n-th packet the pedal receives (preset writes and file uploads) is
+  // acknowledged as refused.
+  std::uint32_t refuse_packet = 0;
+  // The player turns a knob on the pedal every knob_every_ms from
+  // knob_from_ms on, knob_count times (0: for ever): the pedal changes a
+  // parameter of its current preset and says so in a frame nobody asked for.
+  std::uint32_t knob_every_ms = 0;
+  std::uint64_t knob_from_ms = 0;
+  std::uint32_t knob_count = 0;
+};
+
+}  // namespace sim
