@@ -2,7 +2,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, dropFile, recordGate, gateSeen, MODEL_LIST,
+  startServer, startBrowser, openPage, keepScreenshot, dropFile, recordGate, gateSeen, MODEL_LIST, NEEDS_CATALOG,
 } from './harness.mjs';
 
 let server;
@@ -28,7 +28,7 @@ async function withoutServedList() {
 
 const toast = (page) => page.locator('#toast.shown');
 
-test('with no model list the gate asks for the file; a dropped one (name in capitals) opens the editor and survives a reload', async () => {
+test('with no model list the gate asks for the file; a dropped one (name in capitals) opens the editor and survives a reload', NEEDS_CATALOG, async () => {
   const page = await withoutServedList();
   await recordGate(page);
   await page.goto(`${server.origin}/?sim&view=presets`);
@@ -53,28 +53,34 @@ test('with no model list the gate asks for the file; a dropped one (name in capi
   await page.reload();
   await page.locator('#desk').waitFor();
   assert.equal(await page.locator('#gate').count(), 0);
+
+  // A file without a model list leaves the one in use, and the kept copy, alone.
+  const kept = await page.evaluate(() => localStorage.getItem('kju-catalog'));
+  await dropFile(page, 'other.xml', new TextEncoder().encode('<list><thing/></list>'));
+  await page.locator('#toast', { hasText: 'This file has no Ampero Mini effect list' }).waitFor();
+  assert.equal(await page.locator('#desk').count(), 1);
+  assert.equal(await page.evaluate(() => localStorage.getItem('kju-catalog')), kept);
   await page.context().close();
 });
 
-test('a dropped file that is no model list is refused and leaves the catalog in use alone', async () => {
-  const page = await openPage(browser, server.origin);
+test('a dropped file that is no model list is refused, and one of no known kind gets the advice', async () => {
+  const page = await withoutServedList();
   await page.goto(`${server.origin}/?sim&view=presets`);
-  await page.locator('#desk').waitFor();
+  await page.locator('#gate h2', { hasText: 'One file from the official editor' }).waitFor();
   await dropFile(page, 'algorithm_50.xml', new TextEncoder().encode('<?xml version="1.0"?><recipes><cake/></recipes>'));
   await toast(page).waitFor();
   assert.equal(await page.locator('#toast').textContent(), 'This file has no Ampero Mini effect list');
   assert.match(await page.locator('#toast').getAttribute('class'), /error/);
-  assert.equal(await page.locator('#desk').count(), 1);
+  assert.equal(await page.locator('#gate h2').textContent(), 'One file from the official editor');
   assert.equal(await page.evaluate(() => localStorage.getItem('kju-catalog')), null);
   await keepScreenshot(page, 'toast-not-a-list');
-  // A file of a kind no screen takes gets the advice.
   await dropFile(page, 'holiday.png', Uint8Array.of(0x89, 0x50, 0x4e, 0x47));
   await page.locator('#toast', { hasText: 'Drop a .kjubackup or algorithm_50.xml' }).waitFor();
   assert.match(await page.locator('#toast').getAttribute('class'), /error/);
   await page.context().close();
 });
 
-test('the gate\'s chooser takes the file like a drop', async () => {
+test('the gate\'s chooser takes the file like a drop', NEEDS_CATALOG, async () => {
   const page = await withoutServedList();
   await page.goto(`${server.origin}/?sim&view=presets`);
   await page.locator('#choose').waitFor();

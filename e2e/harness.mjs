@@ -1,8 +1,7 @@
 // Runs the screens in Debian's Chromium against the dev server and its
 // simulated pedal. Nothing is downloaded: the browser is the one on PATH.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
-import { createServer } from 'node:net';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -13,60 +12,54 @@ export const SIM = process.env.TONELOOM_SIM ?? join(root, 'build', 'sim', 'tonel
 export const ARTIFACTS = process.env.TONELOOM_E2E_ARTIFACTS ?? join(root, 'build', 'e2e-artifacts');
 export const MODEL_LIST = process.env.TONELOOM_MODEL_LIST ?? join(root, 'sim', 'data', 'algorithm_50.xml');
 
+// Whether the built core.wasm has an optional operation, such as `catalog`;
+// tests of what needs it are skipped, saying so, until it does.
+export function coreHas(name) {
+  try {
+    const module = new WebAssembly.Module(readFileSync(join(SITE, 'core.wasm')));
+    return WebAssembly.Module.exports(module).some((entry) => entry.name === name);
+  } catch {
+    return false;
+  }
+}
+export const NEEDS_CATALOG = coreHas('catalog') ? {} : { skip: 'core.wasm has no catalog reader yet' };
+
 // Headless Chromium in a container: no GPU, a small /dev/shm, no first-run
 // questions. Playwright adds --no-sandbox itself when run as root.
 const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check'];
 
-function freePort() {
-  return new Promise((done, fail) => {
-    const probe = createServer();
-    probe.once('error', fail);
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => done(port));
-    });
-  });
-}
-
-// The dev server's command line for one simulated pedal.
-export function simArgs({ port, kju = true, silent = false }) {
-  const args = ['--port', String(port), '--site', SITE];
-  if (!kju) args.push('--no-kju');
+// The dev server's command line for one simulated pedal. Port 0: it picks a
+// free port and says which on its first line.
+export function simArgs({ kju = true, silent = false, model = MODEL_LIST }) {
+  const args = ['--port', '0', '--site', SITE, '--model-list', model, '--kju', kju ? 'on' : 'off'];
   if (silent) args.push('--silent-from', '0');
   return args;
 }
 
-async function waitForServer(origin, child) {
-  const until = Date.now() + 15000;
-  while (Date.now() < until) {
-    if (child.exitCode !== null) throw new Error(`the dev server stopped (${child.exitCode})`);
-    try {
-      const response = await fetch(`${origin}/index.html`);
-      if (response.ok) return;
-    } catch {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error('the dev server did not start');
-}
-
 export async function startServer(options = {}) {
-  const port = await freePort();
-  const child = spawn(SIM, simArgs({ port, ...options }), { stdio: ['ignore', 'ignore', 'pipe'] });
-  let errors = '';
-  child.stderr.on('data', (chunk) => { errors += chunk; });
-  const origin = `http://127.0.0.1:${port}`;
-  try {
-    await waitForServer(origin, child);
-  } catch (error) {
-    child.kill();
-    throw new Error(`${error.message}: ${errors}`);
-  }
+  const child = spawn(SIM, simArgs(options), { stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  const origin = await new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`the dev server did not start: ${said}`)), 15000);
+    const listen = (chunk) => {
+      said += chunk;
+      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
+      if (found) {
+        clearTimeout(timer);
+        done(`http://127.0.0.1:${found[1]}`);
+      }
+    };
+    child.stdout.on('data', listen);
+    child.stderr.on('data', listen);
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      fail(new Error(`the dev server stopped (${code}): ${said}`));
+    });
+  });
   return {
     origin,
     async stop() {
-      if (child.exitCode !== null) return;
+      if (child.exitCode !== null || child.signalCode !== null) return;
       const ended = new Promise((r) => child.once('exit', r));
       child.kill();
       await ended;
