@@ -69,10 +69,15 @@ Task<Status> Controller::run_command(const Command& c) {
     case Verb::Set: co_return co_await set_option(c);
     case Verb::Eq: co_return co_await set_eq(c);
     case Verb::Theme: co_return co_await theme(c);
+    case Verb::Select: co_return co_await select(c);
+    case Verb::Save: co_return co_await save(c);
+    case Verb::Rename: co_return co_await rename(c);
+    case Verb::Copy: co_return co_await copy(c);
+    case Verb::Paste: co_return co_await paste(c);
+    case Verb::Scene: co_return co_await scene(c);
     default:
-      // select, save, copy, paste, rename, scene, the file commands, export,
-      // put, backup and restore arrive with the work on preset slots, files
-      // and backups.
+      // The file commands, export, put, backup and restore arrive with the
+      // work on files and backups.
       co_return Status{};
   }
 }

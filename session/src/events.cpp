@@ -90,4 +90,16 @@ std::string scenes(const proto::SceneStatus& s) {
   return close(j);
 }
 
+std::string saved(std::uint8_t patch) {
+  Json j = proto::event("saved");
+  j.num("patch", patch);
+  return close(j);
+}
+
+std::string copied(std::string_view label, std::string_view name) {
+  Json j = proto::event("copied");
+  j.str("label", label).str("name", name);
+  return close(j);
+}
+
 }  // namespace session::event
