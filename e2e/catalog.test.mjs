@@ -2,7 +2,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, dropFile, recordGate, gateSeen, MODEL_LIST, NEEDS_CATALOG,
+  startServer, startBrowser, openPage, keepScreenshot, dropFile, recordGate, gateSeen, MODEL_LIST,
 } from './harness.mjs';
 
 let server;
@@ -28,7 +28,7 @@ async function withoutServedList() {
 
 const toast = (page) => page.locator('#toast.shown');
 
-test('with no model list the gate asks for the file; a dropped one (name in capitals) opens the editor and survives a reload', NEEDS_CATALOG, async () => {
+test('with no model list the gate asks for the file; a dropped one (name in capitals) opens the editor and survives a reload', async () => {
   const page = await withoutServedList();
   await recordGate(page);
   await page.goto(`${server.origin}/?sim&view=presets`);
@@ -80,7 +80,7 @@ test('a dropped file that is no model list is refused, and one of no known kind 
   await page.context().close();
 });
 
-test('the gate\'s chooser takes the file like a drop', NEEDS_CATALOG, async () => {
+test('the gate\'s chooser takes the file like a drop', async () => {
   const page = await withoutServedList();
   await page.goto(`${server.origin}/?sim&view=presets`);
   await page.locator('#choose').waitFor();

@@ -1,7 +1,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, foreignLoads, recordGate, gateSeen, statusText, NEEDS_CATALOG,
+  startServer, startBrowser, openPage, keepScreenshot, foreignLoads, recordGate, gateSeen, statusText,
 } from './harness.mjs';
 
 const browser = await startBrowser();
@@ -51,7 +51,7 @@ test('without KJU STUDIO the status reads "Simulated · Ampero Mini"; a named vi
   await page.context().close();
 });
 
-test('the gate\'s states in order: looking for the pedal, reading the preset, then the editor', NEEDS_CATALOG, async () => {
+test('the gate\'s states in order: looking for the pedal, reading the preset, then the editor', async () => {
   const { origin } = await server({ kju: true });
   const page = await openPage(browser, origin);
   await recordGate(page);

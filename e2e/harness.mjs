@@ -1,7 +1,7 @@
 // Runs the screens in Debian's Chromium against the dev server and its
 // simulated pedal. Nothing is downloaded: the browser is the one on PATH.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -11,18 +11,6 @@ export const SITE = process.env.TONELOOM_SITE ?? join(root, 'build', 'site');
 export const SIM = process.env.TONELOOM_SIM ?? join(root, 'build', 'sim', 'toneloom-sim');
 export const ARTIFACTS = process.env.TONELOOM_E2E_ARTIFACTS ?? join(root, 'build', 'e2e-artifacts');
 export const MODEL_LIST = process.env.TONELOOM_MODEL_LIST ?? join(root, 'sim', 'data', 'algorithm_50.xml');
-
-// Whether the built core.wasm has an optional operation, such as `catalog`;
-// tests of what needs it are skipped, saying so, until it does.
-export function coreHas(name) {
-  try {
-    const module = new WebAssembly.Module(readFileSync(join(SITE, 'core.wasm')));
-    return WebAssembly.Module.exports(module).some((entry) => entry.name === name);
-  } catch {
-    return false;
-  }
-}
-export const NEEDS_CATALOG = coreHas('catalog') ? {} : { skip: 'core.wasm has no catalog reader yet' };
 
 // Headless Chromium in a container: no GPU, a small /dev/shm, no first-run
 // questions. Playwright adds --no-sandbox itself when run as root.

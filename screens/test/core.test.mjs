@@ -49,3 +49,20 @@ test('through the real core: connect sends a SysEx request, and silence ends in 
   }
   assert.deepEqual(events.at(-1), { type: 'disconnected', why: 'the pedal did not answer (identification)' });
 });
+
+const modelListPath = process.env.TONELOOM_MODEL_LIST;
+const modelList = modelListPath ? await readFile(modelListPath).catch(() => null) : null;
+const readsCatalogs = real && WebAssembly.Module.exports(new WebAssembly.Module(wasm)).some((e) => e.name === 'catalog');
+
+test('through the real core: a model list is lent whole and its catalog read back; other bytes give null', { skip: !(readsCatalogs && modelList) && 'no core.wasm with a catalog reader, or no model list' }, async () => {
+  const core = new Core();
+  await core.instantiate(wasm);
+  const catalog = core.catalog(modelList);
+  assert.equal(catalog.length, 9, 'one list of models per block');
+  assert.ok(catalog.every(Array.isArray));
+  assert.ok(catalog.flat().every((model) => typeof model.name === 'string' && Number.isInteger(model.code)));
+  assert.equal(core.catalog(new TextEncoder().encode('<recipes><cake/></recipes>')), null);
+  // The answer buffer was reused: a second read gives the same catalog again.
+  assert.deepEqual(core.catalog(modelList), catalog);
+  assert.equal(typeof core.backupInfo('not a backup').error, 'string');
+});
