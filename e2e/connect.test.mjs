@@ -94,3 +94,31 @@ test('a silent pedal ends in the gate with the reason and a way to try again', a
     ['Looking for your pedal…', 'Connect your Ampero Mini', 'Looking for your pedal…']);
   await page.context().close();
 });
+
+test('Control-S saves only when there is a preset, and leaving with changes asks first', async () => {
+  const { origin } = await server({ kju: true });
+  const page = await openPage(browser, origin);
+  await page.goto(`${origin}/?sim`);
+  await page.locator('#open-editor').waitFor();
+  await page.evaluate(async () => {
+    window.__saves = 0;
+    (await import('/app.js')).ACTIONS.save = () => { window.__saves += 1; };
+  });
+  await page.keyboard.press('Control+s');
+  assert.equal(await page.evaluate(() => window.__saves), 0, 'no preset yet');
+  await page.locator('#open-editor').click();
+  await page.locator('#desk').waitFor();
+  await page.keyboard.press('Control+s');
+  assert.equal(await page.evaluate(() => window.__saves), 1);
+
+  const asked = [];
+  page.on('dialog', (dialog) => {
+    asked.push(dialog.type());
+    dialog.dismiss();
+  });
+  await page.evaluate(async () => { (await import('/state.js')).S.dirty = true; });
+  await page.close({ runBeforeUnload: true });
+  await new Promise((r) => setTimeout(r, 500));
+  assert.deepEqual(asked, ['beforeunload']);
+  await page.context().close();
+});
