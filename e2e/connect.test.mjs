@@ -66,8 +66,24 @@ test('the gate\'s states in order: looking for the pedal, reading the preset, th
   assert.deepEqual(seen.slice(seen.indexOf('Looking for your pedal…')),
     ['Looking for your pedal…', 'Reading the preset…', 'editor']);
   assert.match(await page.locator('#desk .head-line .label').textContent(), /^[PF]\d\d-[123]$/);
+  assert.ok((await page.locator('#desk .head-line .name').textContent()).length > 0);
   assert.equal(await page.locator('#gate').count(), 0);
   await keepScreenshot(page, 'editor');
+  await page.context().close();
+});
+
+test('a pedal slower than the answer time-out still connects: the clock stands still while a request is out', async () => {
+  // Every answer leaves 2.1 s after its request, longer than the 2 s the core
+  // waits for one.
+  const { origin } = await server({ kju: true, latency: 2100 });
+  const page = await openPage(browser, origin);
+  await page.goto(`${origin}/?sim&view=presets`);
+  await page.locator('#gate h2', { hasText: 'Looking for your pedal…' }).waitFor();
+  await keepScreenshot(page, 'gate-looking');
+  await page.locator('#status.linked').waitFor({ timeout: 60000 });
+  await page.locator('#gate h2', { hasText: 'Reading the preset…' }).waitFor({ timeout: 30000 });
+  await keepScreenshot(page, 'gate-reading');
+  assert.equal(await page.locator('#gate .problem').count(), 0);
   await page.context().close();
 });
 
@@ -77,7 +93,6 @@ test('a silent pedal ends in the gate with the reason and a way to try again', a
   await recordGate(page);
   await page.goto(`${origin}/?sim&view=presets`);
   await page.locator('#status .status-text', { hasText: 'Connecting…' }).waitFor();
-  await keepScreenshot(page, 'gate-looking');
   const problem = page.locator('#gate .problem');
   await problem.waitFor({ timeout: 15000 });
   assert.equal(await problem.textContent(), 'the pedal did not answer (identification)');
