@@ -58,13 +58,13 @@ test('in the desktop shell the editor opens at once and talks to the pedal throu
 
   // Web links leave through the shell; the editor stays where it is.
   await page.evaluate(() => {
-    const link = Object.assign(document.createElement('a'), { href: 'https://example.org/amp?(x)', textContent: 'amp' });
+    const link = Object.assign(document.createElement('a'), { href: 'https://toneloom.invalid/amp?(x)', textContent: 'amp' });
     link.id = 'outside';
     document.body.append(link);
   });
   const before = page.url();
   await page.locator('#outside').click();
-  assert.deepEqual(await page.evaluate(() => window.__shell.calls.at(-1)), ['open_url', { url: 'https://example.org/amp?(x)' }]);
+  assert.deepEqual(await page.evaluate(() => window.__shell.calls.at(-1)), ['open_url', { url: 'https://toneloom.invalid/amp?(x)' }]);
   assert.equal(page.url(), before);
   assert.equal(page.context().pages().length, 1);
 

@@ -98,3 +98,21 @@ test('under 1020 pixels of width the brand name hides and the header keeps one r
   await keepScreenshot(page, 'header-narrow');
   await page.context().close();
 });
+
+test('in a browser a web link opens in a new tab that cannot reach back to the editor', async () => {
+  const page = await openPage(browser, server.origin);
+  // The address never leaves the machine: the browser's request is answered here.
+  await page.context().route('https://toneloom.invalid/**', (route) => route.fulfill({ contentType: 'text/html', body: '<p>outside</p>' }));
+  await page.goto(`${server.origin}/`);
+  await page.locator('#landing').waitFor({ state: 'visible' });
+  await page.evaluate(() => {
+    const link = Object.assign(document.createElement('a'), { href: 'https://toneloom.invalid/page', textContent: 'outside', id: 'outside' });
+    document.body.append(link);
+  });
+  const [tab] = await Promise.all([page.context().waitForEvent('page'), page.locator('#outside').click()]);
+  await tab.waitForLoadState();
+  assert.equal(tab.url(), 'https://toneloom.invalid/page');
+  assert.equal(await tab.evaluate(() => window.opener), null);
+  assert.equal(page.url(), `${server.origin}/`);
+  await page.context().close();
+});

@@ -36,10 +36,12 @@ function wire() {
   });
 
   // The window takes every drag; only the first dropped file counts.
-  window.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
-  });
+  for (const kind of ['dragenter', 'dragover']) {
+    window.addEventListener(kind, (event) => {
+      event.preventDefault();
+      if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
+    });
+  }
   window.addEventListener('drop', (event) => {
     event.preventDefault();
     const file = event.dataTransfer?.files?.[0];
