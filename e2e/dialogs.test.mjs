@@ -55,6 +55,19 @@ test('the confirmation answers yes only through its own button', async () => {
   assert.equal(await answer(page), true);
   assert.equal(await page.evaluate(() => window.__field.value), 'Lead tone');
   assert.equal(await dialog.isVisible(), false);
+
+  // A second question while one is open answers the first no and stays open.
+  const answers = await page.evaluate(async () => {
+    const { ask } = await import('/dialogs.js');
+    const first = ask('First', 'one', 'Yes');
+    const second = ask('Second', 'two', 'Do it');
+    const firstAnswer = await first;
+    await new Promise((r) => setTimeout(r, 50));
+    const stillOpen = document.getElementById('ask').open;
+    document.querySelector('#ask .btn.gold').click();
+    return [firstAnswer, stillOpen, await second];
+  });
+  assert.deepEqual(answers, [false, true, true]);
   await page.context().close();
 });
 
