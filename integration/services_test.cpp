@@ -2,24 +2,12 @@
 // simulated pedal.
 #include <gtest/gtest.h>
 
+#include "integration/support.hpp"
 #include "proto/src/frame.hpp"
-#include <cstring>
-
-#include "sim/harness/pair.hpp"
-#include "web-core/src/lib.hpp"
 
 namespace {
 
-using sim::Options;
-using sim::Pair;
-using sim::PairEvent;
-
-std::vector<PairEvent> of_type(const std::vector<PairEvent>& events, const std::string& type) {
-  std::vector<PairEvent> out;
-  for (const auto& e : events)
-    if (e.type == type) out.push_back(e);
-  return out;
-}
+using namespace integration;
 
 // The KJU STUDIO requests the core sent with this sub-command since `from`.
 std::vector<proto::Bytes> kju_sent(const Pair& pair, std::uint8_t sub, std::size_t from = 0) {
@@ -31,27 +19,6 @@ std::vector<proto::Bytes> kju_sent(const Pair& pair, std::uint8_t sub, std::size
       out.emplace_back(f->payload.begin(), f->payload.end());
   }
   return out;
-}
-
-// The events from the n-th on.
-std::vector<PairEvent> since(const Pair& pair, std::size_t n) {
-  return std::vector<PairEvent>(pair.events().begin() + static_cast<std::ptrdiff_t>(n), pair.events().end());
-}
-
-// Lines handed to the core before it is polled again, so that they form one batch.
-void queue_together(std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) {
-    std::uint8_t* at = core_alloc(static_cast<std::int32_t>(line.size()));
-    std::memcpy(at, line.data(), line.size());
-    core_command(at, static_cast<std::int32_t>(line.size()));
-    core_dealloc(at, static_cast<std::int32_t>(line.size()));
-  }
-}
-
-// Connected, with the user bank's names read.
-void settle_in(Pair& pair) {
-  pair.command("connect");
-  pair.run_for(8000);
 }
 
 TEST(Names, AnyBankButZeroIsTheUserBankAndAskingTwiceReadsOnce) {

@@ -1,26 +1,13 @@
 // Editing and moving presets between slots on the simulated pedal.
 #include <gtest/gtest.h>
 
+#include "integration/support.hpp"
 #include "proto/src/frame.hpp"
 #include "proto/src/preset.hpp"
-#include "sim/harness/pair.hpp"
 
 namespace {
 
-using sim::Options;
-using sim::Pair;
-using sim::PairEvent;
-
-std::vector<PairEvent> since(const Pair& pair, std::size_t n) {
-  return std::vector<PairEvent>(pair.events().begin() + static_cast<std::ptrdiff_t>(n), pair.events().end());
-}
-
-std::vector<PairEvent> of_type(const std::vector<PairEvent>& events, const std::string& type) {
-  std::vector<PairEvent> out;
-  for (const auto& e : events)
-    if (e.type == type) out.push_back(e);
-  return out;
-}
+using namespace integration;
 
 bool sent_since(const Pair& pair, std::size_t from, std::uint32_t address) {
   for (std::size_t k = from; k < pair.traffic().size(); ++k) {
@@ -28,19 +15,6 @@ bool sent_since(const Pair& pair, std::size_t from, std::uint32_t address) {
     if (pair.traffic()[k].to_pedal && f && f->address == address) return true;
   }
   return false;
-}
-
-// Runs one command line to its end; gives what it reported.
-std::vector<PairEvent> run(Pair& pair, const std::string& line, std::uint64_t ms = 15000) {
-  const std::size_t mark = pair.events().size();
-  pair.command(line);
-  pair.run_for(ms);
-  return since(pair, mark);
-}
-
-void settle_in(Pair& pair) {
-  pair.command("connect");
-  pair.run_for(8000);
 }
 
 // A user slot whose stored preset has scenes beyond the base scene.

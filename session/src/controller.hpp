@@ -32,6 +32,7 @@
 #include "proto/src/kju.hpp"
 #include "proto/src/preset.hpp"
 #include "proto/src/scene_data.hpp"
+#include "proto/src/text_form.hpp"
 #include "session/src/command.hpp"
 #include "session/src/pedal.hpp"
 #include "session/src/services.hpp"
@@ -78,6 +79,19 @@ class Controller {
   Task<Status> paste(const Command& c);
   Task<Status> scene(const Command& c);
   Task<bool> tempo_is_global();
+
+  // User files (controller_files.cpp).
+  Task<Status> file_put(const Command& c);
+  Task<Status> file_name(const Command& c);
+  Task<Status> file_delete(const Command& c);
+  Task<Status> read_names_again();
+
+  // Presets as text (controller_jobs.cpp).
+  Task<Status> export_preset(const Command& c);
+  Task<Status> put(const Command& c);
+  Task<Status> backup();
+  Task<Status> restore(const Command& c);
+  Task<Status> import(const proto::PresetCollection& collection);
 
   void drop_link();
   void report(Failure f);

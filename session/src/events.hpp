@@ -34,6 +34,7 @@ std::string user_names(const UserNames& names);
 std::string kju(const KjuData& data);
 std::string scenes(const proto::SceneStatus& status);
 std::string saved(std::uint8_t patch);
+std::string progress(std::string_view what, std::uint64_t done, std::uint64_t total);
 std::string copied(std::string_view label, std::string_view name);
 }  // namespace event
 

@@ -38,6 +38,9 @@ std::string usage() {
          "  --knob-every MS      the player turns a knob every MS\n"
          "  --knob-from MS       starting MS after start (default 0)\n"
          "  --knob-count N       N times (default: for ever)\n"
+         "  --scene-press MS     the player calls up a scene MS after start\n"
+         "  --scene-press-to N   that scene, 0..3 (default 1)\n"
+         "  --save-busy MS       a save keeps the pedal busy for MS\n"
          "  --help               this text\n";
 }
 
@@ -73,7 +76,8 @@ std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const ch
     auto bad = [&](const char* what) { return FlagError{std::string(name) + " wants " + what + ", not \"" + std::string(value) + "\""}; };
     if (name == "--port" || name == "--seed" || name == "--latency" || name == "--jitter" || name == "--silent-from" ||
         name == "--drop-answer" || name == "--damage-checksum" || name == "--refuse-packet" || name == "--knob-every" ||
-        name == "--knob-from" || name == "--knob-count" || name == "--site" || name == "--model-list" || name == "--kju") {
+        name == "--knob-from" || name == "--knob-count" || name == "--scene-press" ||
+        name == "--scene-press-to" || name == "--save-busy" || name == "--site" || name == "--model-list" || name == "--kju") {
       if (!take()) return FlagError{std::string(name) + " needs a value"};
     } else {
       return FlagError{"unknown flag " + std::string(arg)};
@@ -89,7 +93,13 @@ std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const ch
     else if (name == "--knob-every") ok = read_number<std::uint32_t>(value, f.knob_every_ms);
     else if (name == "--knob-from") ok = read_number<std::uint64_t>(value, f.knob_from_ms);
     else if (name == "--knob-count") ok = read_number<std::uint32_t>(value, f.knob_count);
-    else if (name == "--silent-from") {
+    else if (name == "--save-busy") ok = read_number<std::uint32_t>(value, f.save_busy_ms, 60000);
+    else if (name == "--scene-press-to") ok = read_number<std::uint8_t>(value, f.scene_press_to, 3);
+    else if (name == "--scene-press") {
+      std::uint64_t t = 0;
+      ok = read_number<std::uint64_t>(value, t);
+      if (ok) f.scene_press_ms = t;
+    } else if (name == "--silent-from") {
       std::uint64_t t = 0;
       ok = read_number<std::uint64_t>(value, t);
       if (ok) f.silent_from_ms = t;
@@ -101,7 +111,11 @@ std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const ch
       else if (value == "off") o.kju = false;
       else return bad("on or off");
     }
-    if (!ok) return bad(name == "--latency" || name == "--jitter" ? "milliseconds up to 60000" : "a whole number");
+    if (!ok) {
+      if (name == "--latency" || name == "--jitter" || name == "--save-busy") return bad("milliseconds up to 60000");
+      if (name == "--scene-press-to") return bad("a scene from 0 to 3");
+      return bad("a whole number");
+    }
   }
   if (f.knob_every_ms == 0 && (f.knob_count != 0 || f.knob_from_ms != 0))
     return FlagError{"--knob-from and --knob-count need --knob-every"};

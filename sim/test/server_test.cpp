@@ -27,7 +27,8 @@ std::variant<ServerConfig, FlagError, HelpWanted> flags(std::vector<const char*>
 TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   auto parsed = flags({"--port", "9000", "--seed=42", "--kju", "off", "--no-eq", "--latency", "30", "--jitter=5",
                        "--silent-from", "60000", "--drop-answer", "7", "--damage-checksum", "2", "--refuse-packet", "3",
-                       "--knob-every", "250", "--knob-from", "1000", "--knob-count", "4", "--site", "/tmp/x",
+                       "--knob-every", "250", "--knob-from", "1000", "--knob-count", "4", "--scene-press", "5000",
+                       "--scene-press-to", "3", "--save-busy", "1500", "--site", "/tmp/x",
                        "--model-list", "/tmp/m.xml"});
   ASSERT_TRUE(std::holds_alternative<ServerConfig>(parsed)) << std::get<FlagError>(parsed).text;
   const auto& c = std::get<ServerConfig>(parsed);
@@ -48,6 +49,9 @@ TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   EXPECT_EQ(c.pedal.faults.knob_every_ms, 250u);
   EXPECT_EQ(c.pedal.faults.knob_from_ms, 1000u);
   EXPECT_EQ(c.pedal.faults.knob_count, 4u);
+  EXPECT_EQ(c.pedal.faults.scene_press_ms, 5000u);
+  EXPECT_EQ(c.pedal.faults.scene_press_to, 3);
+  EXPECT_EQ(c.pedal.faults.save_busy_ms, 1500u);
 
   auto plain = flags({});
   ASSERT_TRUE(std::holds_alternative<ServerConfig>(plain));
@@ -72,6 +76,7 @@ TEST(ServerFlags, BadFlagsAreRefusedWithAClearMessage) {
       {{"--site="}, "--site needs a path"},
       {{"--knob-count", "3"}, "--knob-from and --knob-count need --knob-every"},
       {{"extra"}, "unknown flag extra"},
+      {{"--scene-press-to", "4"}, "--scene-press-to wants a scene from 0 to 3, not \"4\""},
   };
   for (const Case& c : cases) {
     auto parsed = flags(c.args);
