@@ -9,7 +9,7 @@ import { chromium } from 'playwright-core';
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 export const SITE = process.env.TONELOOM_SITE ?? join(root, 'build', 'site');
 export const SIM = process.env.TONELOOM_SIM ?? join(root, 'build', 'sim', 'toneloom-sim');
-export const ARTIFACTS = process.env.TONELOOM_E2E_ARTIFACTS ?? join(root, 'build', 'e2e-artifacts');
+export const ARTIFACTS = process.env.TONELOOM_E2E_ARTIFACTS ?? join(root, 'e2e', 'artifacts');
 export const MODEL_LIST = process.env.TONELOOM_MODEL_LIST ?? join(root, 'sim', 'data', 'algorithm_50.xml');
 
 // Headless Chromium in a container: no GPU, a small /dev/shm, no first-run
