@@ -64,7 +64,9 @@ test('in the desktop shell the editor opens at once and talks to the pedal throu
   });
   const before = page.url();
   await page.locator('#outside').click();
-  assert.deepEqual(await page.evaluate(() => window.__shell.calls.at(-1)), ['open_url', { url: 'https://toneloom.invalid/amp?(x)' }]);
+  // The pedal's conversation goes on meanwhile, so other calls come between.
+  const opened = await page.evaluate(() => window.__shell.calls.filter(([name]) => name === 'open_url'));
+  assert.deepEqual(opened, [['open_url', { url: 'https://toneloom.invalid/amp?(x)' }]]);
   assert.equal(page.url(), before);
   assert.equal(page.context().pages().length, 1);
 
