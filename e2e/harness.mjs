@@ -81,7 +81,8 @@ export function foreignLoads(page) {
 
 export async function keepScreenshot(page, name) {
   mkdirSync(ARTIFACTS, { recursive: true });
-  await page.screenshot({ path: join(ARTIFACTS, `${name}.png`) });
+  // Transitions are run to their end, so a message is caught fully shown.
+  await page.screenshot({ path: join(ARTIFACTS, `${name}.png`), animations: 'disabled' });
 }
 
 // Drops a file on the page as a person would drag one from the desktop.
