@@ -101,3 +101,26 @@ test('a Web MIDI pedal is asked with SysEx, hears the first request, and unplugg
   assert.equal(await statusText(page), 'No pedal');
   await page.context().close();
 });
+
+test('connecting twice quickly asks for MIDI once', async () => {
+  const page = await openPage(browser, server.origin);
+  await page.addInitScript(() => {
+    window.__asked = 0;
+    Navigator.prototype.requestMIDIAccess = () => {
+      window.__asked += 1;
+      return new Promise((resolve, reject) => setTimeout(() => reject(new Error('no')), 200));
+    };
+  });
+  await page.goto(`${server.origin}/?view=presets`);
+  await page.locator('#gate .problem').waitFor();
+  assert.equal(await page.evaluate(() => window.__asked), 1);
+  await page.evaluate(async () => {
+    const { connect } = await import('/connection.js');
+    connect();
+    connect();
+  });
+  await page.locator('#gate h2', { hasText: 'Looking for your pedal…' }).waitFor();
+  await page.locator('#gate .problem').waitFor();
+  assert.equal(await page.evaluate(() => window.__asked), 2);
+  await page.context().close();
+});
