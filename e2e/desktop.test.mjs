@@ -1,6 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, startBrowser, openPage, keepScreenshot, statusText } from './harness.mjs';
+import { readFile } from 'node:fs/promises';
+import { startServer, startBrowser, openPage, keepScreenshot, statusText, dropFile, MODEL_LIST } from './harness.mjs';
 
 let server;
 let browser;
@@ -21,7 +22,7 @@ function shellStandIn(openFailure) {
   window.toneloomShell = {
     async invoke(name, args) {
       window.__shell.calls.push([name, args]);
-      if (name === 'read_catalog') return null;
+      if (name === 'read_catalog') throw new Error('the maker\'s folder cannot be read');
       if (name === 'midi_open' && openFailure) throw openFailure;
       if (name === 'midi_send') {
         const hex = args.bytes.map((b) => b.toString(16).padStart(2, '0')).join('');
@@ -91,4 +92,18 @@ test('the shell\'s failures to open MIDI show as the "notfound" text or unchange
     assert.equal(await page.evaluate(() => Object.keys(window.__shell.listeners).length), 0, 'listening stopped');
     await page.context().close();
   }
+});
+
+test('in the shell, with no model list of the maker\'s to read, a dropped one is kept for the next start', async () => {
+  const page = await openPage(browser, server.origin);
+  await page.addInitScript(shellStandIn, null);
+  await page.goto(`${server.origin}/`);
+  await page.locator('#gate h2', { hasText: 'One file from the official editor' }).waitFor();
+  await dropFile(page, 'algorithm_50.xml', await readFile(MODEL_LIST));
+  await page.locator('#toast', { hasText: 'Effect list loaded' }).waitFor();
+  await page.locator('#desk').waitFor();
+  await page.reload();
+  await page.locator('#desk').waitFor();
+  assert.equal(await page.evaluate(() => window.__shell.calls[0][0]), 'read_catalog');
+  await page.context().close();
 });
