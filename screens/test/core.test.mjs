@@ -1,7 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
+import { fileURLToPath } from 'node:url';
 import { Core, splitFrames } from '../core.js';
+
+const fromRoot = (path) => fileURLToPath(new URL(`../../${path}`, import.meta.url));
 
 test('the run of queued frames is cut at its lengths, and a frame cut short is not sent', () => {
   const run = Uint8Array.of(3, 0, 0, 0, 0xf0, 1, 0xf7, 2, 0, 0, 0, 0xc0, 5, 0, 0, 0, 0, 9, 0, 0, 0, 0xf0);
@@ -21,7 +24,7 @@ test('a module without the core\'s operations is refused when it loads', async (
 });
 
 // The real core, when the build made one with its operations.
-const wasmPath = process.env.TONELOOM_CORE_WASM;
+const wasmPath = process.env.TONELOOM_CORE_WASM || fromRoot('build/wasm/core.wasm');
 const wasm = wasmPath ? await readFile(wasmPath).catch(() => null) : null;
 const real = wasm && WebAssembly.Module.exports(new WebAssembly.Module(wasm)).some((e) => e.name === 'command');
 
@@ -50,7 +53,7 @@ test('through the real core: connect sends a SysEx request, and silence ends in 
   assert.deepEqual(events.at(-1), { type: 'disconnected', why: 'the pedal did not answer (identification)' });
 });
 
-const modelListPath = process.env.TONELOOM_MODEL_LIST;
+const modelListPath = process.env.TONELOOM_MODEL_LIST || fromRoot('sim/data/algorithm_50.xml');
 const modelList = modelListPath ? await readFile(modelListPath).catch(() => null) : null;
 const readsCatalogs = real && WebAssembly.Module.exports(new WebAssembly.Module(wasm)).some((e) => e.name === 'catalog');
 
