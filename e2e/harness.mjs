@@ -13,8 +13,10 @@ export const ARTIFACTS = process.env.TONELOOM_E2E_ARTIFACTS ?? join(root, 'e2e',
 export const MODEL_LIST = process.env.TONELOOM_MODEL_LIST ?? join(root, 'sim', 'data', 'algorithm_50.xml');
 
 // Headless Chromium in a container: no GPU, a small /dev/shm, no first-run
-// questions. Playwright adds --no-sandbox itself when run as root.
-const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check'];
+// questions, no background traffic (the network here is closed and the
+// browser would keep trying). Playwright adds --no-sandbox itself when run as root.
+const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic'];
 
 // The dev server's command line for one simulated pedal. Port 0: it picks a
 // free port and says which on its first line.
