@@ -48,9 +48,9 @@ ModelTable models_from_list(std::string_view file) {
   ModelTable table;
   for (std::size_t b = 0; b < kBlocks; ++b) {
     for (const proto::CatalogModel& m : catalog.blocks[b]) {
-      ModelSpec spec{m.code, m.name, {}};
-      for (const proto::CatalogParam& p : m.params) spec.params.push_back(from_catalog(p));
-      table[b].push_back(std::move(spec));
+      ModelSpec model{m.code, m.name, {}};
+      for (const proto::CatalogParam& p : m.params) model.params.push_back(from_catalog(p));
+      table[b].push_back(std::move(model));
     }
   }
   return table;
