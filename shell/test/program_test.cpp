@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "shell/test/child.hpp"
+#include "shell/test/jack_server.hpp"
 #include "shell/test/temp_home.hpp"
 #include "shell/test/xvfb.hpp"
 
@@ -95,6 +96,54 @@ TEST(Program, TakesOnlyALocalDevelopmentServer) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.text, "KJU Toneloom 0.1.0\n");
 }
+
+#ifdef TONELOOM_JACK_PEDAL
+// Started with the simulated pedal on JACK, the program's screens connect at
+// once: the pedal's ports get joined to the program's own "in" and "out".
+TEST(Program, ConnectsToTheSimulatedPedalOnJackAtStart) {
+  testing::TempFolder home;
+  testing::ScopedVariable h("HOME", home.path().string());
+  testing::ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  const fs::path catalog = home.path() / "data" / "Hotone" / "Ampero Editor" / "File";
+  fs::create_directories(catalog);
+  fs::copy_file(TONELOOM_MODEL_LIST, catalog / "algorithm_50.xml");
+  testing::ScopedVariable data("XDG_DATA_HOME", (home.path() / "data").string());
+  testing::JackServer jack;
+  ASSERT_TRUE(jack.up()) << "jackd did not come up";
+  testing::Child pedal({TONELOOM_JACK_PEDAL});
+  ASSERT_TRUE(pedal.started());
+  testing::Xvfb xvfb;
+  ASSERT_TRUE(xvfb.display()) << "Xvfb did not come up";
+  testing::ScopedVariable display("DISPLAY", *xvfb.display());
+
+  testing::Child program({TONELOOM_PROGRAM});
+  ASSERT_TRUE(program.started());
+  Output graph;
+  for (int i = 0; i < 200; ++i) {
+    graph = run("jack_lsp -c");
+    if (graph.text.find("KJU Toneloom:in") != std::string::npos &&
+        graph.text.find(":out\n   Ampero Mini") != std::string::npos) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  // jack_lsp -c lists each port with the ports joined to it indented below.
+  EXPECT_TRUE(std::regex_search(graph.text, std::regex("\nAmpero Mini[^:\n]*:Ampero Mini\n   KJU Toneloom[^:\n]*:in\n")))
+      << graph.text;
+  EXPECT_TRUE(std::regex_search(graph.text, std::regex("\nKJU Toneloom[^:\n]*:out\n   Ampero Mini[^:\n]*:Ampero Mini\n")))
+      << graph.text;
+
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // the connection and the first preset
+  EXPECT_TRUE(program.running());
+  fs::create_directories(TONELOOM_ARTIFACTS);
+  EXPECT_EQ(run("import -window root " + quoted(std::string(TONELOOM_ARTIFACTS) + "/toneloom_with_simulated_pedal.png"))
+                .status,
+            0);
+  program.stop();  // as the system asks it to: it closes its ports and ends
+  EXPECT_EQ(run("jack_lsp").text.find("KJU Toneloom"), std::string::npos);
+  pedal.stop();
+}
+#endif
 
 }  // namespace
 }  // namespace shell

@@ -4,7 +4,10 @@
 // the answers of commands, which come from the command thread and the MIDI
 // receive thread: they only post a script to the main loop (g_idle_add) and
 // return, so neither ever waits for the page.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+
+#include <csignal>
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
@@ -155,7 +158,14 @@ class ShellWindow final : public Window {
   }
 
   void run() override {
-    if (window_ != nullptr) gtk_main();
+    if (window_ == nullptr) return;
+    // Asked to stop by the system, the program ends as when its window is
+    // closed, so its MIDI ports are closed properly rather than left behind.
+    const guint term = g_unix_signal_add(SIGTERM, &ShellWindow::on_stop_signal, this);
+    const guint interrupt = g_unix_signal_add(SIGINT, &ShellWindow::on_stop_signal, this);
+    gtk_main();
+    g_source_remove(term);
+    g_source_remove(interrupt);
   }
 
   void quit() override {
@@ -176,6 +186,11 @@ class ShellWindow final : public Window {
   bool from_our_page() const {
     const char* address = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
     return address != nullptr && origin_of(address) == origin_;
+  }
+
+  static gboolean on_stop_signal(gpointer self_data) {
+    static_cast<ShellWindow*>(self_data)->quit();
+    return G_SOURCE_CONTINUE;
   }
 
   static void on_destroy(GtkWidget*, gpointer self_data) {
