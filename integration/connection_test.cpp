@@ -1,27 +1,12 @@
 // Connecting to the simulated pedal and keeping the picture current.
 #include <gtest/gtest.h>
 
+#include "integration/support.hpp"
 #include "proto/src/frame.hpp"
-#include "sim/harness/pair.hpp"
 
 namespace {
 
-using sim::Options;
-using sim::Pair;
-using sim::PairEvent;
-
-std::vector<std::string> types(const std::vector<PairEvent>& events) {
-  std::vector<std::string> out;
-  for (const auto& e : events) out.push_back(e.type);
-  return out;
-}
-
-std::vector<PairEvent> of_type(const std::vector<PairEvent>& events, const std::string& type) {
-  std::vector<PairEvent> out;
-  for (const auto& e : events)
-    if (e.type == type) out.push_back(e);
-  return out;
-}
+using namespace integration;
 
 // When the core asked for the current preset, from `from` on.
 std::vector<std::uint64_t> current_reads(const Pair& pair, std::uint64_t from) {

@@ -29,6 +29,4 @@ PresetCollection restore_selection(const PresetCollection& parsed, std::span<con
 // {"type":"backup","presets":n,"scenes":m,"text":t} for a finished backup.
 std::string backup_event(const PresetCollection& backup);
 
-bool is_valid_utf8(std::string_view s);
-
 }  // namespace proto

@@ -5,6 +5,7 @@
 #include "proto/src/frame.hpp"
 #include "proto/src/names.hpp"
 #include "proto/src/nibble.hpp"
+#include "proto/src/utf8.hpp"
 
 namespace proto {
 
@@ -27,7 +28,8 @@ std::optional<EqRecord> parse_eq(ByteView data) {
 std::optional<std::string> parse_text_item(ByteView data) {
   if (data.size() % 2 != 0 || std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b > 15; }))
     return std::nullopt;
-  return utf8_or_replacement(nibble_join(data));
+  const Bytes text = nibble_join(data);
+  return valid_utf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
 }
 
 Bytes set_option_payload(std::uint8_t index, std::uint8_t value) {

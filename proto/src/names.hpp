@@ -29,9 +29,6 @@ struct UserFileName {
 // a checksum that does not match).
 std::optional<UserFileName> parse_user_file_name(ByteView payload);
 
-// The bytes read as UTF-8, every invalid sequence becoming U+FFFD.
-std::string utf8_or_replacement(ByteView bytes);
-
 // Sum of the bytes but the last two, against the last two as a nibble pair.
 bool nibble_checksum_ok(ByteView payload);
 

@@ -15,11 +15,9 @@
 #include <utility>
 #include <vector>
 
-namespace proto {
+#include "proto/src/utf8.hpp"
 
-// The bytes as UTF-8, each invalid sequence (its longest invalid start, as
-// browsers' decoders cut it) replaced by U+FFFD.
-std::string valid_utf8(std::string_view bytes);
+namespace proto {
 
 // Trims Unicode white space at both ends of valid UTF-8 text.
 std::string_view trim_space(std::string_view text);

@@ -1,4 +1,5 @@
 #include "proto/src/backup.hpp"
+#include "proto/src/utf8.hpp"
 
 #include <gtest/gtest.h>
 

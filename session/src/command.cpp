@@ -1,5 +1,7 @@
 #include "session/src/command.hpp"
 
+#include "proto/src/backup.hpp"
+
 namespace session {
 namespace {
 
@@ -205,16 +207,25 @@ std::optional<Command> parse_scene(const std::vector<std::string_view>& w) {
   return c;
 }
 
-// "restore 3,7,12": the patches to put back, as one word.
-bool parse_slots(std::string_view word, std::vector<std::uint8_t>& slots) {
-  while (true) {
-    auto comma = word.find(',');
-    auto v = unsigned_word(word.substr(0, comma), kU8);
-    if (!v) return false;
-    slots.push_back(static_cast<std::uint8_t>(*v));
-    if (comma == std::string_view::npos) return true;
-    word.remove_prefix(comma + 1);
+// The hexadecimal body of "fileput", trimmed: two digits a byte, either case.
+std::optional<std::string> hex_body(std::string_view body) {
+  while (!body.empty() && is_white(static_cast<unsigned char>(body.front()))) body.remove_prefix(1);
+  while (!body.empty() && is_white(static_cast<unsigned char>(body.back()))) body.remove_suffix(1);
+  if (body.size() % 2 != 0) return std::nullopt;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(body.size() / 2);
+  for (std::size_t i = 0; i < body.size(); i += 2) {
+    const int hi = digit(body[i]), lo = digit(body[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out.push_back(static_cast<char>(hi * 16 + lo));
   }
+  return out;
 }
 
 }  // namespace
@@ -230,7 +241,11 @@ std::optional<Command> parse_command(std::string_view line) {
 
   if (name == "rename" || name == "name" || name == "filename" || name == "fileput") {
     auto c = parse_text_command(name, head);
-    if (c && c->verb == Verb::FilePut) c->body = std::string(body);
+    if (c && c->verb == Verb::FilePut) {
+      auto file = hex_body(body);
+      if (!file) return std::nullopt;
+      c->body = std::move(*file);
+    }
     return c;
   }
   if (name == "scene") return parse_scene(w);
@@ -257,7 +272,8 @@ std::optional<Command> parse_command(std::string_view line) {
     return c;
   }
   if (name == "restore") {
-    if (w.size() < 2 || !parse_slots(w[1], c.slots)) return std::nullopt;
+    if (w.size() < 2) return std::nullopt;
+    c.slots = proto::parse_patch_list(w[1]);
     c.verb = Verb::Restore;
     c.body = std::string(body);
     return c;

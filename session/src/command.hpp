@@ -31,7 +31,7 @@ struct Command {
   std::array<std::uint32_t, 11> n{};
   std::int32_t band = 0;
   std::string text;                  // name, rename, filename, fileput
-  std::string body;                  // put, restore, fileput
+  std::string body;                  // put and restore: the text; fileput: the file's bytes
   std::vector<std::uint8_t> slots;   // restore
 
   bool operator==(const Command&) const = default;

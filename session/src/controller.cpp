@@ -69,11 +69,20 @@ Task<Status> Controller::run_command(const Command& c) {
     case Verb::Set: co_return co_await set_option(c);
     case Verb::Eq: co_return co_await set_eq(c);
     case Verb::Theme: co_return co_await theme(c);
-    default:
-      // select, save, copy, paste, rename, scene, the file commands, export,
-      // put, backup and restore arrive with the work on preset slots, files
-      // and backups.
-      co_return Status{};
+    case Verb::Select: co_return co_await select(c);
+    case Verb::Save: co_return co_await save(c);
+    case Verb::Rename: co_return co_await rename(c);
+    case Verb::Copy: co_return co_await copy(c);
+    case Verb::Paste: co_return co_await paste(c);
+    case Verb::Scene: co_return co_await scene(c);
+    case Verb::FilePut: co_return co_await file_put(c);
+    case Verb::FileName: co_return co_await file_name(c);
+    case Verb::FileDel: co_return co_await file_delete(c);
+    case Verb::Export: co_return co_await export_preset(c);
+    case Verb::Put: co_return co_await put(c);
+    case Verb::Backup: co_return co_await backup();
+    case Verb::Restore: co_return co_await restore(c);
+    default: co_return Status{};  // the edits are handled above
   }
 }
 

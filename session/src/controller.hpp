@@ -30,6 +30,9 @@
 #include <utility>
 
 #include "proto/src/kju.hpp"
+#include "proto/src/preset.hpp"
+#include "proto/src/scene_data.hpp"
+#include "proto/src/text_form.hpp"
 #include "session/src/command.hpp"
 #include "session/src/pedal.hpp"
 #include "session/src/services.hpp"
@@ -68,6 +71,28 @@ class Controller {
   Task<Status> theme(const Command& c);
   void queue_names(std::uint8_t bank);
 
+  // Preset slots (controller_slots.cpp).
+  Task<Status> select(const Command& c);
+  Task<Status> save(const Command& c);
+  Task<Status> rename(const Command& c);
+  Task<Status> copy(const Command& c);
+  Task<Status> paste(const Command& c);
+  Task<Status> scene(const Command& c);
+  Task<bool> tempo_is_global();
+
+  // User files (controller_files.cpp).
+  Task<Status> file_put(const Command& c);
+  Task<Status> file_name(const Command& c);
+  Task<Status> file_delete(const Command& c);
+  Task<Status> read_names_again();
+
+  // Presets as text (controller_jobs.cpp).
+  Task<Status> export_preset(const Command& c);
+  Task<Status> put(const Command& c);
+  Task<Status> backup();
+  Task<Status> restore(const Command& c);
+  Task<Status> import(const proto::PresetCollection& collection);
+
   void drop_link();
   void report(Failure f);
   void emit(std::string event) { ex_.events.push_back(std::move(event)); }
@@ -83,6 +108,14 @@ class Controller {
   std::optional<proto::SceneStatus> last_scene_status_;
   KjuTexts kju_texts_;
   std::deque<std::pair<std::uint8_t, std::uint8_t>> names_queue_;  // outlives a connection
+
+  // What "copy" took, for any number of pastes; outlives a connection.
+  struct Clipboard {
+    proto::Record record;
+    std::optional<proto::SceneRecord> scenes;
+    std::uint8_t bank, patch;
+  };
+  std::optional<Clipboard> clipboard_;
 };
 
 // Whether the edit at `at` is made pointless by a later edit in the batch.

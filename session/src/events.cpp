@@ -90,4 +90,22 @@ std::string scenes(const proto::SceneStatus& s) {
   return close(j);
 }
 
+std::string saved(std::uint8_t patch) {
+  Json j = proto::event("saved");
+  j.num("patch", patch);
+  return close(j);
+}
+
+std::string progress(std::string_view what, std::uint64_t done, std::uint64_t total) {
+  Json j = proto::event("progress");
+  j.str("what", what).num("done", done).num("total", total);
+  return close(j);
+}
+
+std::string copied(std::string_view label, std::string_view name) {
+  Json j = proto::event("copied");
+  j.str("label", label).str("name", name);
+  return close(j);
+}
+
 }  // namespace session::event

@@ -33,6 +33,9 @@ std::string name(std::uint8_t bank, std::uint8_t patch, std::string_view name);
 std::string user_names(const UserNames& names);
 std::string kju(const KjuData& data);
 std::string scenes(const proto::SceneStatus& status);
+std::string saved(std::uint8_t patch);
+std::string progress(std::string_view what, std::uint64_t done, std::uint64_t total);
+std::string copied(std::string_view label, std::string_view name);
 }  // namespace event
 
 }  // namespace session

@@ -81,9 +81,11 @@ TEST(CommandLine, SingleLinesParseOrAreDroppedAsTheLanguageSays) {
       {"put 98 98", true},
       {"put 99 0", false},
       {"restore 1,2,98", true},
-      {"restore 1,,2", false},
+      {"restore 1,,2", true},          // the list ends at the first entry that is no number
       {"restore", false},
-      {"restore 1, 2", false},         // the list is one word: "1," ends in a comma
+      {"fileput ir 0 x\n0a1B", true},
+      {"fileput ir 0 x\n0a1", false},  // an odd number of digits
+      {"fileput ir 0 x\n0g", false},
       {"backup", true},
       {"readkju extra words", true},
       {"cancel", false},               // the cancel line never reaches the parser
@@ -137,12 +139,12 @@ TEST(CommandLine, BodiesFollowTheFirstLineFeedAndOnlyThreeCommandsKeepThem) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->body, "line one\nline two\n");
 
-  c = parse_command("fileput ir 2 Room A\nRIFF");
+  c = parse_command("fileput ir 2 Room A\n 52494646ff00\n");
   ASSERT_TRUE(c);
   EXPECT_EQ(c->text, "Room A");
-  EXPECT_EQ(c->body, "RIFF");
+  EXPECT_EQ(c->body, std::string("RIFF\xff\0", 6));
 
-  c = parse_command("restore 4,5\n[backup]");
+  c = parse_command("restore 4,5,x,9\n[backup]");
   ASSERT_TRUE(c);
   EXPECT_EQ(c->slots, (std::vector<std::uint8_t>{4, 5}));
   EXPECT_EQ(c->body, "[backup]");

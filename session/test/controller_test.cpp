@@ -15,7 +15,6 @@ using testing_pair::plain_pedal;
 
 Bytes data(std::uint32_t address, Bytes payload = {}) { return proto::build_frame(proto::cmd::kData, address, payload); }
 
-std::uint32_t address_of(const Bytes& m) { return proto::recognise_frame(m)->address; }
 
 struct ConnectCase {
   const char* what;

@@ -3,39 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "proto/src/frame.hpp"
+#include "testing/rig.hpp"
 
 namespace session {
 namespace {
 
 using proto::Bytes;
-
-// Runs one conversation step as the root coroutine, polled by hand.
-struct Rig {
-  Exchange ex;
-  Scheduler s{ex};
-  Pedal pedal{s};
-  Task<> root;
-
-  template <class T>
-  void start(Task<T> step, std::optional<T>& out) {
-    root = [](Task<T> t, std::optional<T>& o) -> Task<> { o.emplace(co_await std::move(t)); }(std::move(step), out);
-    s.start(root.handle());
-    at(ex.now_ms);
-  }
-  void start(Task<> step) {
-    root = [](Task<> t) -> Task<> { co_await std::move(t); }(std::move(step));
-    s.start(root.handle());
-    at(ex.now_ms);
-  }
-  // A poll at `ms`: gives the wake time the scheduler asked for.
-  std::optional<std::uint64_t> at(std::uint64_t ms) {
-    ex.now_ms = std::max(ex.now_ms, ms);
-    ex.wake_ms.reset();
-    s.run();
-    return ex.wake_ms;
-  }
-  void from_pedal(Bytes frame) { ex.incoming.push_back(std::move(frame)); }
-};
+using testing_pair::Rig;
 
 Bytes data(std::uint32_t address, Bytes payload = {}) { return proto::build_frame(proto::cmd::kData, address, payload); }
 Bytes kju(std::uint8_t sub, Bytes payload) { return proto::build_frame(proto::cmd::kKjuAnswer, proto::kju_address(sub), payload); }

@@ -11,7 +11,7 @@
 //                                                     more for the benchmark
 //
 // The output depends on nothing but this file.
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -320,10 +320,17 @@ function largeModelList(minBytes) {
 }
 
 const args = process.argv.slice(2);
+const committed = join(dirname(fileURLToPath(import.meta.url)), 'algorithm_50.xml');
 if (args[0] === '--large') {
   if (!args[1]) throw new Error('usage: make_model_list.mjs --large <path> [megabytes]');
   const megabytes = Number(args[2] ?? 2);
   writeFileSync(args[1], largeModelList(megabytes * 1024 * 1024));
+} else if (args[0] === '--check') {
+  // The committed list must be what this script makes.
+  if (readFileSync(committed, 'utf8') !== modelList()) {
+    console.error('sim/data/algorithm_50.xml differs from what make_model_list.mjs makes; run it again');
+    process.exit(1);
+  }
 } else {
-  writeFileSync(join(dirname(fileURLToPath(import.meta.url)), 'algorithm_50.xml'), modelList());
+  writeFileSync(committed, modelList());
 }

@@ -109,6 +109,7 @@ void Pair::run(std::uint64_t until, const std::function<bool(const PairEvent&)>&
   std::vector<PairEvent> scratch;
   std::vector<PairEvent>& got = sink_ ? *sink_ : scratch;
   bool stopped = false;
+  steps_ = 0;
   for (;;) {
     while (step(got, stop, stopped)) {
       if (stopped || hit_limit_) return;

@@ -10,7 +10,8 @@
 //
 // The core is one instance per process: build one Pair at a time. A step
 // limit stops a run that would otherwise never end (a core that asks to be
-// polled again at the same moment for ever); hit_step_limit() says so.
+// polled again at the same moment for ever); hit_step_limit() says so. The
+// limit counts the moments of one run.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -64,7 +65,7 @@ class Pair {
   // When set, frames from the core for which it answers true never reach the
   // pedal (a link that loses messages).
   std::function<bool(const proto::Bytes&)> lose_to_pedal;
-  std::size_t step_limit = 1'000'000;
+  std::size_t step_limit = 1'000'000;  // moments per run
 
  private:
   // Runs until `until` or until stop() says so after an event.

@@ -24,12 +24,23 @@ struct Faults {
   // The n-th packet the pedal receives (preset writes and file uploads) is
   // acknowledged as refused.
   std::uint32_t refuse_packet = 0;
+  // The n-th preset written into a slot is stored with its volume one off,
+  // as a pedal that garbles a write would keep it.
+  std::uint32_t alter_write = 0;
   // The player turns a knob on the pedal every knob_every_ms from
   // knob_from_ms on, knob_count times (0: for ever): the pedal changes a
   // parameter of its current preset and says so in a frame nobody asked for.
   std::uint32_t knob_every_ms = 0;
   std::uint64_t knob_from_ms = 0;
   std::uint32_t knob_count = 0;
+  // The player presses a scene footswitch at this time: scene_press_to
+  // (0..3) is called up, made as a copy of the scene in use if it does not
+  // exist yet. The pedal says nothing; the editor sees it in the scene status.
+  std::optional<std::uint64_t> scene_press_ms;
+  std::uint8_t scene_press_to = 1;
+  // After a save the pedal is busy for this long: nothing it answers leaves
+  // before the save is over.
+  std::uint32_t save_busy_ms = 0;
 };
 
 }  // namespace sim

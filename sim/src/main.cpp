@@ -1,1 +1,41 @@
-int main() { return 0; }
+// toneloom-sim: the screens and a simulated pedal, for development without
+// the pedal. Open http://127.0.0.1:<port>/?sim to use it.
+#include <cstdio>
+#include <filesystem>
+
+#include "sim/src/server.hpp"
+
+int main(int argc, char** argv) {
+  sim::ServerConfig defaults;
+  defaults.site = TONELOOM_SITE_DEFAULT;
+  defaults.model_list = TONELOOM_MODEL_LIST_DEFAULT;
+  auto parsed = sim::parse_flags(argc, argv, defaults);
+  if (std::holds_alternative<sim::HelpWanted>(parsed)) {
+    std::fputs(sim::usage().c_str(), stdout);
+    return 0;
+  }
+  if (auto* e = std::get_if<sim::FlagError>(&parsed)) {
+    std::fprintf(stderr, "toneloom-sim: %s\n\n%s", e->text.c_str(), sim::usage().c_str());
+    return 2;
+  }
+  const auto& config = std::get<sim::ServerConfig>(parsed);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(config.site, ec)) {
+    std::fprintf(stderr, "toneloom-sim: the site folder %s does not exist (build the site first, or pass --site)\n",
+                 config.site.c_str());
+    return 2;
+  }
+  sim::DevServer server(config);
+  std::string why;
+  bool ok = server.run(why, [&](std::uint16_t port) {
+    std::printf("toneloom-sim: serving %s at http://127.0.0.1:%u/?sim (seed %u, KJU STUDIO %s)\n",
+                config.site.c_str(), static_cast<unsigned>(port), static_cast<unsigned>(config.pedal.seed),
+                config.pedal.kju ? "on" : "off");
+    std::fflush(stdout);
+  });
+  if (!ok) {
+    std::fprintf(stderr, "toneloom-sim: %s\n", why.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -33,6 +34,9 @@ using ModelTable = std::array<std::vector<ModelSpec>, kBlocks>;
 
 // The model of a block by its code, or nullptr.
 const ModelSpec* find_model(const ModelTable& table, std::size_t block, std::uint16_t code);
+
+// The models of a model-list file, as the catalog reader finds them.
+ModelTable models_from_list(std::string_view file);
 
 // The pedal's own model list, read from the model-list file built into the
 // library.

@@ -28,7 +28,7 @@ void Pedal::answer(proto::Bytes bytes) {
   if (options_.faults.drop_answer != 0 && answers_ == options_.faults.drop_answer) return;
   std::uint64_t delay = options_.faults.latency_ms;
   if (options_.faults.jitter_ms) delay += jitter_rng_.between(0, options_.faults.jitter_ms);
-  enqueue(std::move(bytes), now_ + delay);
+  enqueue(std::move(bytes), std::max(now_ + delay, busy_until_));
 }
 
 void Pedal::answer(std::uint8_t command, std::uint32_t address, proto::ByteView payload) {
@@ -48,6 +48,11 @@ bool Pedal::refuse_next_packet() {
 void Pedal::advance(std::uint64_t now_ms) {
   now_ = std::max(now_, now_ms);
   const Faults& f = options_.faults;
+  if (f.scene_press_ms && !scene_pressed_ && *f.scene_press_ms <= now_ &&
+      (!f.silent_from_ms || *f.scene_press_ms < *f.silent_from_ms)) {
+    scene_pressed_ = true;
+    if (f.scene_press_to <= 3) change_scene(state_.live_scenes, 0, f.scene_press_to, 0, rng_);
+  }
   if (f.knob_every_ms == 0) return;
   while (f.knob_count == 0 || knobs_turned_ < f.knob_count) {
     std::uint64_t at = f.knob_from_ms + std::uint64_t{f.knob_every_ms} * (knobs_turned_ + 1);
@@ -212,6 +217,7 @@ void Pedal::save(std::uint8_t patch) {
   state_.current_bank = 1;
   state_.current_patch = patch;
   ++state_.saves;
+  busy_until_ = now_ + options_.faults.save_busy_ms;
 }
 
 }  // namespace sim

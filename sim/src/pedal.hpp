@@ -66,7 +66,9 @@ struct PedalState {
 
 class Pedal {
  public:
+  // A pedal with the models of its built-in model list.
   explicit Pedal(Options options = {});
+  // A pedal with models of the caller's (which must outlive it).
   Pedal(Options options, const ModelTable& models);
 
   // One MIDI message from the editor (a SysEx frame or a channel message).
@@ -152,8 +154,10 @@ class Pedal {
   std::deque<Outgoing> queue_;
   std::uint64_t now_ = 0;
   std::uint64_t last_due_ = 0;
-  std::uint32_t answers_ = 0, checksums_ = 0, packets_ = 0;
+  std::uint32_t answers_ = 0, checksums_ = 0, packets_ = 0, writes_ = 0;
   std::uint32_t knobs_turned_ = 0;
+  bool scene_pressed_ = false;
+  std::uint64_t busy_until_ = 0;
   ReadOut out_;
   WriteIn in_;
   std::array<UploadIn, 2> uploads_;

@@ -15,9 +15,9 @@ bool Pedal::on_edit(proto::ByteView message) {
     // A value for another model than the block holds is not for this block.
     if (param->block >= kBlocks || param->code != proto::read_pair(r, proto::at::model(param->block))) return true;
     if (const ModelSpec* m = find_model(*models_, param->block, param->code)) {
-      auto spec = std::find_if(m->params.begin(), m->params.end(),
-                               [&](const ParamSpec& s) { return s.index == param->index; });
-      if (spec != m->params.end()) param->value = std::clamp(param->value, spec->min, spec->max);
+      auto range = std::find_if(m->params.begin(), m->params.end(),
+                                [&](const ParamSpec& s) { return s.index == param->index; });
+      if (range != m->params.end()) param->value = std::clamp(param->value, range->min, range->max);
     }
   }
   proto::apply_edit(r, *edit);

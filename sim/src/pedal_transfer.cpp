@@ -82,7 +82,9 @@ bool Pedal::on_transfer_data(std::uint32_t address, proto::ByteView p) {
     in_.active = true;
     in_.patch = patch;
     in_.nibbles.reserve(kStreamNibbles);
-    answer(proto::cmd::kData, addr::kStored + addr::kAnnounceAck, proto::Bytes{1, patch});
+    // The acknowledgement repeats the size: the editor takes no frame of a
+    // write shorter than 17 bytes.
+    answer(proto::cmd::kData, addr::kStored + addr::kAnnounceAck, proto::Bytes{1, patch, p[2], p[3]});
     return true;
   }
   if (!in_.active || bank != 1 || patch != in_.patch) return true;
@@ -113,6 +115,7 @@ bool Pedal::on_transfer_data(std::uint32_t address, proto::ByteView p) {
       proto::Record r = *proto::to_record(joined);
       r[proto::at::kBank] = 1;
       r[proto::at::kPatch] = patch;
+      if (++writes_ == options_.faults.alter_write) r[proto::at::kVolume] = (r[proto::at::kVolume] + 1) % 100;
       state_.user[patch] = r;
       // Writing a slot also loads it, as selecting it would: unsaved changes
       // to the edit buffer are gone.

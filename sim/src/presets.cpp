@@ -25,13 +25,12 @@ std::uint16_t draw_value(Rng& rng, const ParamSpec& p) {
   return static_cast<std::uint16_t>(rng.between(p.min, p.max));
 }
 
-const ModelSpec* draw_model(Rng& rng, const std::vector<ModelSpec>& models) {
+const ModelSpec* draw_model(Rng& rng, const std::vector<ModelSpec>& models, std::size_t block) {
   if (models.empty()) return nullptr;
   // The player's own captures and IRs turn up now and then, not often.
   for (int tries = 0; tries < 4; ++tries) {
     const ModelSpec& m = models[rng.between(0, static_cast<std::uint32_t>(models.size() - 1))];
-    bool own = m.name.rfind("Sound Clone", 0) == 0 || m.name.rfind("User IR", 0) == 0 ||
-               (m.code >= 144 && m.code <= 153);
+    bool own = m.name.rfind("Sound Clone", 0) == 0 || (block == 4 && m.code >= 144 && m.code <= 153);
     if (!own || rng.chance(15)) return &m;
   }
   return &models.front();
@@ -98,7 +97,7 @@ proto::Record make_preset(const ModelTable& models, Rng& rng, std::uint8_t bank,
   name.resize(std::min<std::size_t>(name.size(), 16));
   std::copy(name.begin(), name.end(), r.begin() + proto::at::kName);
 
-  for (std::size_t b = 0; b < kBlocks; ++b) fill_block(r, rng, b, draw_model(rng, models[b]));
+  for (std::size_t b = 0; b < kBlocks; ++b) fill_block(r, rng, b, draw_model(rng, models[b], b));
   for (std::size_t b = 0; b < kBlocks; ++b)
     r[proto::at::kCtrl + b] = rng.chance(25) ? static_cast<std::uint8_t>(rng.between(1, 7)) : 0;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "proto/src/scene_data.hpp"
+
 namespace sim {
 
 namespace {
@@ -28,12 +30,6 @@ void copy_share(SceneSet& s, std::size_t from, std::size_t to) {
 
 }  // namespace
 
-std::uint16_t scene_check(proto::ByteView bytes) {
-  std::uint32_t h = 42435;
-  for (std::uint8_t b : bytes) h = ((h << 5) | (h >> 27)) + b;
-  return static_cast<std::uint16_t>((h ^ (h >> 16)) & 0xFFFF);
-}
-
 proto::Bytes scene_body(const SceneSet& s) {
   if (s.present <= 1 || s.contents.size() != kContents) return {};
   proto::Bytes body(kSceneBody);
@@ -54,29 +50,23 @@ proto::Bytes scene_header(const SceneSet& s) {
   std::copy(s.colours.begin(), s.colours.end(), h.begin() + 16);
   auto body = scene_body(s);
   put_le(h, 20, body.empty() ? 0 : s.id);
-  put_le(h, 22, scene_check(body));
-  put_le(h, 24, scene_check(proto::ByteView(h).first(24)));
+  put_le(h, 22, proto::scene_check_value(body));
+  put_le(h, 24, proto::scene_check_value(proto::ByteView(h).first(24)));
   return h;
 }
 
 std::optional<SceneSet> read_scene_record(proto::ByteView header, proto::ByteView body) {
-  if (header.size() != kSceneHeader || header[0] != 0x54 || header[1] != 0x48) return std::nullopt;
-  std::uint16_t mask = le_at(header, 2);
-  if (!(mask & 1) || mask > 15) return std::nullopt;
-  if (le_at(header, 24) != scene_check(header.first(24))) return std::nullopt;
+  auto record = proto::scene_record_from(header, body.empty() ? std::nullopt : std::optional<proto::ByteView>(body));
+  if (!record) return std::nullopt;
+  const auto& h = record->header;
   SceneSet s;
-  s.present = static_cast<std::uint8_t>(mask);
-  std::copy_n(header.begin() + 4, 8, s.extra.begin());
-  for (std::size_t n = 0; n < 4; ++n) {
-    if (header[12 + n] > 14 || header[16 + n] > 7) return std::nullopt;
-    s.names[n] = header[12 + n];
-    s.colours[n] = header[16 + n];
-  }
-  bool body_good = mask > 1 && body.size() == kSceneBody && body[0] == 0x54 && body[1] == 0x53 &&
-                   le_at(body, 2) == le_at(header, 20) && le_at(header, 22) == scene_check(body);
-  if (body_good) {
-    s.id = le_at(body, 2);
-    s.contents.assign(body.begin() + 4, body.end());
+  s.present = static_cast<std::uint8_t>(le_at(h, 2));
+  std::copy_n(h.begin() + 4, 8, s.extra.begin());
+  std::copy_n(h.begin() + 12, 4, s.names.begin());
+  std::copy_n(h.begin() + 16, 4, s.colours.begin());
+  if (record->body) {
+    s.id = le_at(*record->body, 2);
+    s.contents.assign(record->body->begin() + 4, record->body->end());
   } else {
     s.present = 1;  // without its body the pedal keeps only the base scene
   }

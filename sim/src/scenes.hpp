@@ -25,9 +25,6 @@ struct SceneSet {
   friend bool operator==(const SceneSet&, const SceneSet&) = default;
 };
 
-// The check value the scene records carry.
-std::uint16_t scene_check(proto::ByteView bytes);
-
 // The stored form: header, and body when scenes beyond the base exist.
 proto::Bytes scene_header(const SceneSet& s);
 proto::Bytes scene_body(const SceneSet& s);

@@ -140,3 +140,34 @@ TEST(PedalFaults, KnobTurnsStopWithTheSilence) {
 
 }  // namespace
 }  // namespace sim::test
+
+namespace sim::test {
+namespace {
+
+TEST(PedalFaults, AScenePressCallsTheSceneUpWithoutAWord) {
+  Options o = quiet_options();
+  o.faults.scene_press_ms = 2000;
+  o.faults.scene_press_to = 2;
+  Pedal pedal(o, tiny_models());
+  pedal.state().live_scenes = SceneSet{};
+  EXPECT_EQ(only_answer(ask(pedal, kju(0x10), 1999), proto::cmd::kKjuAnswer, proto::kju_address(0x10))[1 + 2], 0);
+  EXPECT_FALSE(pedal.next_due());
+  auto after = only_answer(ask(pedal, kju(0x10), 2000), proto::cmd::kKjuAnswer, proto::kju_address(0x10));
+  EXPECT_EQ(after[1 + 2], 2);
+  EXPECT_EQ(after[1 + 3], 0b101);
+}
+
+TEST(PedalFaults, ABusySaveHoldsTheAnswersBackUntilItIsOver) {
+  Options o = quiet_options();
+  o.faults.save_busy_ms = 7000;
+  Pedal pedal(o, tiny_models());
+  pedal.receive(data(0x00020607, {1, 5}), 1000);
+  pedal.receive(read(0x00000500), 1300);
+  EXPECT_EQ(pedal.next_due(), 8000u);
+  EXPECT_TRUE(pedal.take_due(7999).empty());
+  EXPECT_EQ(pedal.take_due(8000).size(), 1u);
+  EXPECT_EQ(ask(pedal, read(0x00000500), 9000).size(), 1u);
+}
+
+}  // namespace
+}  // namespace sim::test

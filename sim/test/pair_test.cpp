@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "proto/src/frame.hpp"
+#include "proto/src/preset.hpp"
 
 namespace sim {
 namespace {
@@ -16,6 +17,17 @@ TEST(PairHarness, SplitsAnEventArrayIntoItsObjects) {
   EXPECT_EQ(parts[0], R"({"type":"a","x":[1,{"y":"}"}]})");
   EXPECT_EQ(event_type(parts[1]), "b");
   EXPECT_TRUE(split_event_array("[]").empty());
+}
+
+TEST(PairHarness, ARunThatWouldNotEndStopsAtTheStepLimit) {
+  Pair pair(Options{}, models());
+  pair.step_limit = 50;
+  pair.connect();
+  EXPECT_FALSE(pair.hit_step_limit());
+  // Reading the names takes far more moments than 50.
+  pair.run_for(10000);
+  EXPECT_TRUE(pair.hit_step_limit());
+  EXPECT_LT(pair.now(), 10000u);
 }
 
 TEST(PairWithCore, ConnectsToThePedalWithKjuStudio) {
@@ -106,6 +118,61 @@ TEST(PairWithCore, KeepAlivesGoOutEveryThreeSecondsAndAreAnswered) {
     EXPECT_GE(asked[k] - asked[k - 1], 3000u);
     EXPECT_LE(asked[k] - asked[k - 1], 3100u);
   }
+}
+
+TEST(PairWithCore, TheCurrentEventCarriesThePedalsEditBufferReadThroughTheCoresTransfer) {
+  Pair pair(Options{}, models());
+  // An edited buffer: a new name and a moved chain the stored preset also has.
+  auto& state = pair.pedal().state();
+  proto::Chain order{2, 0, 1, 3, 4, 5, 6, 7, 8};
+  proto::set_chain(state.user[0], order);
+  state.current = state.user[0];
+  state.current[proto::at::kVolume] = 77;
+  ASSERT_EQ(pair.connect().back().type, "connected");
+  auto got = pair.run_until("current");
+  ASSERT_FALSE(got.empty());
+  ASSERT_EQ(got.back().type, "current");
+  EXPECT_EQ(got.back().json, "{\"type\":\"current\",\"bank\":1,\"patch\":0,\"preset\":" +
+                                 proto::preset_json(state.current) + "}");
+  EXPECT_NE(got.back().json.find("\"chain\":[2,0,1,3,4,5,6,7,8]"), std::string::npos);
+}
+
+TEST(PairWithCore, AModelChosenInTheEditorIsWhatTheNextCurrentEventShows) {
+  Pair pair(Options{}, models());
+  ASSERT_EQ(pair.connect().back().type, "connected");
+  pair.run_for(10000);
+  const ModelSpec& amp = models()[2].back();
+  pair.command("model 2 " + std::to_string(amp.code));
+  auto got = pair.run_until("current", 3000);
+  ASSERT_FALSE(got.empty());
+  ASSERT_EQ(got.back().type, "current");
+  const auto& r = pair.pedal().state().current;
+  EXPECT_EQ(proto::read_pair(r, proto::at::model(2)), amp.code);
+  for (const ParamSpec& p : amp.params) {
+    if (p.index < kParams) {
+      EXPECT_EQ(proto::read_pair(r, proto::at::param(2, p.index)), p.def) << p.name;
+    }
+  }
+  EXPECT_NE(got.back().json.find("{\"on\":" + std::string(r[proto::at::block(2)] ? "true" : "false") +
+                                 ",\"model\":" + std::to_string(amp.code) + ","),
+            std::string::npos);
+}
+
+TEST(PairWithCore, AScenePressOnThePedalShowsWithinASecond) {
+  Options o;
+  o.faults.scene_press_ms = 12000;  // the names are read by then
+  o.faults.scene_press_to = 2;
+  Pair pair(o, models());
+  ASSERT_EQ(pair.connect().back().type, "connected");
+  pair.run_for(12000 - pair.now());
+  auto got = pair.run_until("scenes", 1500);
+  ASSERT_FALSE(got.empty());
+  ASSERT_EQ(got.back().type, "scenes");
+  EXPECT_NE(got.back().json.find("\"current\":2"), std::string::npos) << got.back().json;
+  EXPECT_LE(got.back().at, 13000u);
+  bool current_first = false;
+  for (const auto& e : got) current_first |= e.type == "current";
+  EXPECT_TRUE(current_first);
 }
 
 }  // namespace

@@ -64,6 +64,28 @@ TEST(PedalPresets, TheBuiltInModelsGivePresetsThatFitThemToo) {
   for (std::uint8_t p = 0; p < kPatches; ++p) expect_fits(pedal.state().user[p], builtin_models(), 1, p);
 }
 
+TEST(PedalPresets, TheBuiltInModelsComeFromTheModelListFile) {
+  const ModelTable& models = builtin_models();
+  for (std::size_t b = 0; b < kBlocks; ++b) EXPECT_FALSE(models[b].empty()) << "block " << b;
+  // The user IR slots of the cabinet block and the ten capture slots.
+  for (std::uint16_t code = 144; code <= 153; ++code) EXPECT_NE(find_model(models, 4, code), nullptr) << code;
+  for (int n = 1; n <= 10; ++n) {
+    bool found = false;
+    for (const auto& block : models)
+      for (const auto& m : block) found |= m.name == "Sound Clone " + std::to_string(n);
+    EXPECT_TRUE(found) << n;
+  }
+  // Presets made from them use the player's own files now and then.
+  Pedal pedal(quiet_options());
+  std::size_t user_irs = 0;
+  for (const auto& r : pedal.state().user) {
+    std::uint16_t cab = proto::read_pair(r, proto::at::model(4));
+    user_irs += cab >= 144 && cab <= 153;
+  }
+  EXPECT_GT(user_irs, 0u);
+  EXPECT_LT(user_irs, kPatches / 2);
+}
+
 TEST(PedalPresets, SyncedValuesHoldANoteOfTheTempo) {
   // With the Sync switch on, the delay time is a whole number of 398 steps.
   std::size_t synced = 0;

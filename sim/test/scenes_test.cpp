@@ -1,6 +1,8 @@
 // Live scenes, scene changes and the scene data of stored presets.
 #include "sim/src/scenes.hpp"
 
+#include "proto/src/scene_data.hpp"
+
 #include "support.hpp"
 
 namespace sim::test {
@@ -30,8 +32,6 @@ Bytes read_part(Pedal& pedal, std::uint8_t patch, std::uint8_t part, std::size_t
   return out;
 }
 
-TEST(SceneRecords, CheckValueOfTheEmptyStringIsItsStart) { EXPECT_EQ(scene_check({}), 42435); }
-
 TEST(SceneRecords, HeaderAndBodyReadBackAsTheyWereMade) {
   Rng rng(3);
   SceneSet s = make_scenes(rng);
@@ -42,8 +42,8 @@ TEST(SceneRecords, HeaderAndBodyReadBackAsTheyWereMade) {
   EXPECT_EQ(header[1], 0x48);
   EXPECT_EQ(header[2], s.present);
   EXPECT_EQ(header[20] | (header[21] << 8), body[2] | (body[3] << 8));
-  EXPECT_EQ(header[22] | (header[23] << 8), scene_check(body));
-  EXPECT_EQ(header[24] | (header[25] << 8), scene_check(proto::ByteView(header).first(24)));
+  EXPECT_EQ(header[22] | (header[23] << 8), proto::scene_check_value(body));
+  EXPECT_EQ(header[24] | (header[25] << 8), proto::scene_check_value(proto::ByteView(header).first(24)));
   EXPECT_EQ(read_scene_record(header, body), s);
 
   Bytes bad_body = body;

@@ -126,7 +126,7 @@ TEST(PedalTransfer, AWrittenPresetIsStoredAndLoadedIntoTheEditBuffer) {
   record[1] = 40;
   Write w = write_preset(pedal, 40, stream_of(record));
   ASSERT_EQ(w.answers.size(), 10u);
-  EXPECT_EQ(w.answers[0], (Bytes{1, 40}));
+  EXPECT_EQ(w.answers[0], (Bytes{1, 40, 7, 24}));
   for (std::uint8_t k = 0; k < 8; ++k) EXPECT_EQ(w.answers[1 + k], (Bytes{1, 40, 0, k, 1}));
   EXPECT_EQ(w.answers[9].size(), 5u);
   EXPECT_EQ(w.answers[9][4], 1);

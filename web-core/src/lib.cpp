@@ -6,8 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "proto/src/backup.hpp"
+#include "proto/src/catalog.hpp"
+#include "proto/src/eq_text.hpp"
+#include "proto/src/utf8.hpp"
 #include "session/src/core.hpp"
-#include "web-core/src/utf8.hpp"
 
 namespace {
 
@@ -44,6 +47,14 @@ const std::uint8_t* answer_with(std::size_t length, auto&& fill) {
   return answer.data();
 }
 
+const std::uint8_t* answer_text(std::string_view text) {
+  return answer_with(text.size(), [&](std::uint8_t* at) { std::memcpy(at, text.data(), text.size()); });
+}
+
+std::string_view lent(const std::uint8_t* address, std::int32_t length) {
+  return {reinterpret_cast<const char*>(address), length > 0 ? static_cast<std::size_t>(length) : 0};
+}
+
 std::uint64_t to_ms(double now) {
   if (!(now > 0)) return 0;  // negative and not-a-number
   if (now >= 18446744073709551615.0) return UINT64_MAX;
@@ -72,8 +83,8 @@ void core_dealloc(std::uint8_t* address, std::int32_t length) {
 
 void core_command(const std::uint8_t* address, std::int32_t length) {
   Guard g;
-  std::string_view line(reinterpret_cast<const char*>(address), length > 0 ? static_cast<std::size_t>(length) : 0);
-  if (!webcore::valid_utf8(line)) line = {};  // matches no command
+  std::string_view line = lent(address, length);
+  if (!proto::is_valid_utf8(line)) line = {};  // matches no command
   core().command(line);
 }
 
@@ -128,6 +139,21 @@ const std::uint8_t* core_take_events() {
 void core_reset() {
   Guard g;
   instance.reset();
+}
+
+const std::uint8_t* core_catalog(const std::uint8_t* address, std::int32_t length) {
+  Guard g;
+  return answer_text(proto::catalog(lent(address, length)).value_or("null"));
+}
+
+const std::uint8_t* core_backup_info(const std::uint8_t* address, std::int32_t length) {
+  Guard g;
+  return answer_text(proto::backup_info(lent(address, length)));
+}
+
+const std::uint8_t* core_eq_text(std::int32_t band, double raw) {
+  Guard g;
+  return answer_text(proto::eq_text(band, raw));
 }
 
 }  // extern "C"

@@ -28,4 +28,8 @@ CORE_EXPORT("poll") double core_poll(double now_ms);
 CORE_EXPORT("take_midi") const std::uint8_t* core_take_midi();
 CORE_EXPORT("take_events") const std::uint8_t* core_take_events();
 CORE_EXPORT("reset") void core_reset();
+// Stateless services for the screens.
+CORE_EXPORT("catalog") const std::uint8_t* core_catalog(const std::uint8_t* address, std::int32_t length);
+CORE_EXPORT("backup_info") const std::uint8_t* core_backup_info(const std::uint8_t* address, std::int32_t length);
+CORE_EXPORT("eq_text") const std::uint8_t* core_eq_text(std::int32_t band, double raw);
 }

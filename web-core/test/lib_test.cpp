@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "proto/src/eq_text.hpp"
 #include "web-core/test/abi_core.hpp"
 
 namespace {
@@ -115,6 +116,32 @@ TEST(Connect, ThroughTheInterfaceReportsConnectedWithTheAddOn) {
   ASSERT_TRUE(ev);
   EXPECT_EQ(ev->json,
             "{\"type\":\"connected\",\"kju\":{\"major\":1,\"minor\":1,\"settings\":true,\"eq\":true,\"scenes\":true}}");
+}
+
+std::string lent_answer(const std::string& bytes, const std::uint8_t* (*call)(const std::uint8_t*, std::int32_t)) {
+  std::uint8_t* at = core_alloc(static_cast<std::int32_t>(bytes.size()));
+  std::memcpy(at, bytes.data(), bytes.size());
+  std::string out = answer_text(call(at, static_cast<std::int32_t>(bytes.size())));
+  core_dealloc(at, static_cast<std::int32_t>(bytes.size()));
+  return out;
+}
+
+TEST(Services, CatalogAnswersNullForWhatIsNoModelList) {
+  EXPECT_EQ(lent_answer("", core_catalog), "null");
+  EXPECT_EQ(lent_answer("<html><body>not a list</body></html>", core_catalog), "null");
+  const std::string list =
+      "<Catalog Name=\"AMP\"><Algorithm Name=\"Tweed\" BaseIndex=\"0\" ChildIndex=\"3\">"
+      "<Knob Name=\"Gain\" ID=\"1\" Min=\"0\" Max=\"100\" DefaultValue=\"50\"/></Algorithm></Catalog>";
+  const std::string json = lent_answer(list, core_catalog);
+  EXPECT_EQ(json.front(), '[');
+  EXPECT_NE(json.find("\"Tweed\""), std::string::npos);
+}
+
+TEST(Services, BackupInfoAndEqTextAnswerText) {
+  EXPECT_EQ(lent_answer("hello", core_backup_info).rfind("{\"error\":", 0), 0u);
+  EXPECT_EQ(lent_answer("\xFF", core_backup_info).rfind("{\"error\":", 0), 0u);
+  EXPECT_EQ(answer_text(core_eq_text(7, 100)), proto::eq_text(7, 100));
+  EXPECT_FALSE(answer_text(core_eq_text(0, 200)).empty());
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// Runs the screens in Debian's Chromium against the dev server and its
+// simulated pedal. Nothing is downloaded: the browser is the one on PATH.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+export const SITE = process.env.TONELOOM_SITE ?? join(root, 'build', 'site');
+export const SIM = process.env.TONELOOM_SIM ?? join(root, 'build', 'sim', 'toneloom-sim');
+export const ARTIFACTS = process.env.TONELOOM_E2E_ARTIFACTS ?? join(root, 'e2e', 'artifacts');
+export const MODEL_LIST = process.env.TONELOOM_MODEL_LIST ?? join(root, 'sim', 'data', 'algorithm_50.xml');
+
+// Headless Chromium in a container: no GPU, a small /dev/shm, no first-run
+// questions, no background traffic (the network here is closed and the
+// browser would keep trying). Playwright adds --no-sandbox itself when run as root.
+const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic'];
+
+// The dev server's command line for one simulated pedal. Port 0: it picks a
+// free port and says which on its first line.
+export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST }) {
+  const args = ['--port', '0', '--site', SITE, '--model-list', model, '--kju', kju ? 'on' : 'off'];
+  if (silent) args.push('--silent-from', '0');
+  if (latency) args.push('--latency', String(latency));
+  return args;
+}
+
+export async function startServer(options = {}) {
+  const child = spawn(SIM, simArgs(options), { stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  const origin = await new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`the dev server did not start: ${said}`)), 15000);
+    const listen = (chunk) => {
+      said += chunk;
+      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
+      if (found) {
+        clearTimeout(timer);
+        done(`http://127.0.0.1:${found[1]}`);
+      }
+    };
+    child.stdout.on('data', listen);
+    child.stderr.on('data', listen);
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      fail(new Error(`the dev server stopped (${code}): ${said}`));
+    });
+  });
+  return {
+    origin,
+    async stop() {
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      const ended = new Promise((r) => child.once('exit', r));
+      child.kill();
+      await ended;
+    },
+  };
+}
+
+const chromiumPath = () => execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+
+export async function startBrowser() {
+  return chromium.launch({ executablePath: chromiumPath(), args: BROWSER_FLAGS });
+}
+
+// A page that records every address it loads and every script error.
+export async function openPage(browser, origin) {
+  const context = await browser.newContext({ viewport: { width: 1272, height: 830 } });
+  const page = await context.newPage();
+  page.loaded = [];
+  page.errors = [];
+  page.on('request', (request) => page.loaded.push(request.url()));
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  page.origin = origin;
+  return page;
+}
+
+// Every address the page loaded belongs to its own server.
+export function foreignLoads(page) {
+  return page.loaded.filter((url) => !url.startsWith(`${page.origin}/`) && !url.startsWith('data:'));
+}
+
+export async function keepScreenshot(page, name) {
+  mkdirSync(ARTIFACTS, { recursive: true });
+  // Transitions are run to their end, so a message is caught fully shown.
+  await page.screenshot({ path: join(ARTIFACTS, `${name}.png`), animations: 'disabled' });
+}
+
+// Drops a file on the page as a person would drag one from the desktop.
+export async function dropFile(page, name, bytes) {
+  const transfer = await page.evaluateHandle(({ name, data }) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(data)], name));
+    return transfer;
+  }, { name, data: [...bytes] });
+  await page.dispatchEvent('body', 'dragover', { dataTransfer: transfer });
+  await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
+}
+
+// Records, in order, each heading the gate shows and the editor's arrival.
+export async function recordGate(page) {
+  await page.addInitScript(() => {
+    window.__gateSeen = [];
+    const note = (text) => {
+      if (window.__gateSeen.at(-1) !== text) window.__gateSeen.push(text);
+    };
+    new MutationObserver(() => {
+      const area = document.getElementById('presets');
+      if (!area) return;
+      if (area.querySelector('#desk')) note('editor');
+      else {
+        const heading = area.querySelector('#gate h2');
+        if (heading) note(heading.textContent);
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+}
+
+export const gateSeen = (page) => page.evaluate(() => window.__gateSeen);
+export const statusText = (page) => page.locator('#status .status-text').textContent();

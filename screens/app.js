@@ -1,0 +1,98 @@
+// Start-up: wire the page, load the core, find the model catalog, draw, and
+// open the editor at once where the page asks for it.
+import { $ } from './dom.js';
+import { S, EVERYTHING } from './state.js';
+import { VIEWS, draw, release } from './draw.js';
+import { toast } from './dialogs.js';
+import { core } from './connection.js';
+import { findCatalog } from './catalog.js';
+import { dropped } from './drop.js';
+import { drawFrame, go, tab } from './frame.js';
+import { drawPresets } from './gate.js';
+import { offerDownloads } from './landing.js';
+import { showCredits } from './credits.js';
+import { DESKTOP, bridge, besideScripts } from './shell.js';
+
+VIEWS.frame = drawFrame;
+VIEWS.presets = drawPresets;
+
+// Screens that land later put their save here (Command-S or Control-S).
+export const ACTIONS = { save: null };
+
+function wire() {
+  $('#open-editor').addEventListener('click', () => go('app'));
+  $('#brand').addEventListener('click', () => go('landing'));
+  for (const button of document.querySelectorAll('[data-tab]')) {
+    button.addEventListener('click', () => tab(button.dataset.tab));
+  }
+  for (const button of document.querySelectorAll('[data-credits]')) {
+    button.addEventListener('click', showCredits);
+  }
+  $('#credits-close').addEventListener('click', () => $('#credits').close());
+  $('#choose-xml').addEventListener('change', (event) => {
+    const [file] = event.target.files;
+    event.target.value = '';
+    dropped(file);
+  });
+
+  // The window takes every drag; only the first dropped file counts.
+  for (const kind of ['dragenter', 'dragover']) {
+    window.addEventListener(kind, (event) => {
+      event.preventDefault();
+      if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
+    });
+  }
+  window.addEventListener('drop', (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer?.files?.[0];
+    if (file) dropped(file);
+  });
+
+  window.addEventListener('pointerup', () => release());
+  window.addEventListener('pointercancel', () => release());
+
+  window.addEventListener('beforeunload', (event) => {
+    if (!S.dirty) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+  window.addEventListener('keydown', (event) => {
+    if ((event.metaKey || event.ctrlKey) && event.key.toLowerCase() === 's' && S.preset) {
+      event.preventDefault();
+      ACTIONS.save?.();
+    }
+  });
+
+  // The shell's window has no browser around it: web links open outside. In
+  // a browser they open in a new tab that cannot reach back to the editor.
+  document.addEventListener('click', (event) => {
+    const link = event.target.closest?.('a[href^="https://"]');
+    if (!link) return;
+    event.preventDefault();
+    if (DESKTOP) bridge.invoke('open_url', { url: link.href }).catch((error) => toast(String(error?.message ?? error), true));
+    else window.open(link.href, '_blank', 'noopener,noreferrer');
+  });
+}
+
+export async function start() {
+  wire();
+  if (!DESKTOP) offerDownloads();
+  try {
+    await core.load(besideScripts('core.wasm'));
+  } catch (error) {
+    S.problem = `the editor could not start: ${error?.message ?? error}`;
+  }
+  await findCatalog();
+  draw(...EVERYTHING);
+  const view = new URLSearchParams(location.search).get('view');
+  if (view !== null || DESKTOP) {
+    go('app');
+    tab(view || 'presets');
+  } else {
+    go('landing');
+    tab('presets');
+  }
+  document.documentElement.dataset.started = 'true';
+}
+
+start();

@@ -1,0 +1,58 @@
+// The screens' one core and one loop, connecting and forgetting the pedal,
+// and where the core's events land.
+import { Core } from './core.js';
+import { Session } from './session.js';
+import { openDesktop, openSimulator, openWebMidi } from './links.js';
+import { S, EVERYTHING, forget } from './state.js';
+import { receive } from './receive.js';
+import { draw } from './draw.js';
+import { toast } from './dialogs.js';
+import { LINK_KIND, bridge } from './shell.js';
+
+export const core = new Core();
+
+// Screens that land later fill these in: a single list row after a name
+// arrived, and writing a finished backup or export.
+export const HOOKS = { drawName: null, writeBackup: null, keepExport: null };
+
+const effects = {
+  draw,
+  toast,
+  drawName: (bank, patch) => HOOKS.drawName?.(bank, patch),
+  writeBackup: (target, event) => HOOKS.writeBackup?.(target, event),
+  keepExport: (target, event) => HOOKS.keepExport?.(target, event),
+};
+
+export function openLink(callbacks) {
+  if (LINK_KIND === 'simulator') return openSimulator(callbacks);
+  if (LINK_KIND === 'desktop') return openDesktop(callbacks, bridge);
+  return openWebMidi(callbacks);
+}
+
+export const session = new Session((event) => receive(event, S, effects), { core, openLink });
+
+// Dropped when no pedal link is open.
+export const send = (line) => session.command(line);
+
+export async function connect() {
+  if (S.connecting) return;
+  // Without its core the editor cannot talk to a pedal; the gate keeps the
+  // reason it failed to start.
+  if (!core.ready) {
+    draw('frame', 'presets');
+    return;
+  }
+  forget(S);
+  S.connecting = true;
+  S.problem = '';
+  draw(...EVERYTHING);
+  try {
+    await session.connect();
+  } catch (error) {
+    S.connecting = false;
+    S.problem = error?.message ?? String(error);
+    draw('frame', 'presets');
+  }
+}
+
+export { forget };

@@ -1,0 +1,31 @@
+// Files dropped anywhere on the window, or chosen from the gate.
+import { toast } from './dialogs.js';
+import { useCatalog } from './catalog.js';
+
+// Screens that take other kinds of files register here: `backup` opens a
+// backup to import from; `files` is offered every other file and answers
+// whether it took it.
+export const TAKERS = { backup: null, files: null };
+
+export const FILES_ENABLED = false;
+
+export const DROP_ADVICE = FILES_ENABLED
+  ? 'Drop a .wav (an IR), a .nam, a .kjubackup or algorithm_50.xml'
+  : 'Drop a .kjubackup or algorithm_50.xml';
+
+export async function dropped(file) {
+  if (!file) return;
+  const name = file.name.toLowerCase();
+  if (name.endsWith('.xml')) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (useCatalog(bytes, true)) toast('Effect list loaded');
+    else toast('This file has no Ampero Mini effect list', true);
+    return;
+  }
+  if (name.endsWith('.kjubackup') && TAKERS.backup) {
+    await TAKERS.backup(file);
+    return;
+  }
+  if (TAKERS.files && (await TAKERS.files(file))) return;
+  toast(DROP_ADVICE, true);
+}

@@ -1,0 +1,136 @@
+// The controller's jobs on presets as text: export, put, backup, restore,
+// and the import job that put and restore share. Every preset written is
+// read back and compared.
+#include "proto/src/backup.hpp"
+#include "proto/src/import_summary.hpp"
+#include "session/src/controller.hpp"
+#include "session/src/events.hpp"
+#include "session/src/slots.hpp"
+#include "session/src/transfer.hpp"
+
+namespace session {
+
+namespace text {
+inline constexpr std::string_view kBackupCancelled = "backup cancelled";
+inline constexpr std::string_view kDifferentPreset = "the pedal sent a different preset than asked";
+inline constexpr std::string_view kNoSuchPresetToImport = "no such preset";
+}  // namespace text
+
+Task<Status> Controller::export_preset(const Command& c) {
+  const std::uint8_t bank = c.n[0] != 0 ? 1 : 0;
+  const auto patch = static_cast<std::uint8_t>(c.n[1]);
+  auto stored = co_await read_preset(pedal_, Slot{bank, patch});
+  if (!stored) co_return stored.take_failure();
+  std::optional<proto::SceneRecord> scenes;
+  if (bank == 1 && pedal_.kju && pedal_.kju->scenes()) {
+    auto read = co_await read_scene_data(pedal_, patch);
+    if (!read) co_return read.take_failure();
+    scenes = std::move(*read);
+  }
+  emit(proto::exported_event(bank, patch, proto::exported_collection(stored->record, patch, std::move(scenes))));
+  co_return Status{};
+}
+
+// A text that does not parse, or names no preset for `from`, is ignored:
+// the screens have already told the player what the file holds.
+Task<Status> Controller::put(const Command& c) {
+  const proto::ParsedText parsed = proto::parse_text(c.body);
+  if (!parsed.collection) co_return Status{};
+  auto one = proto::put_selection(*parsed.collection, static_cast<std::uint8_t>(c.n[0]), static_cast<std::uint8_t>(c.n[1]));
+  if (!one) co_return Status{};
+  co_return co_await import(*one);
+}
+
+Task<Status> Controller::restore(const Command& c) {
+  const proto::ParsedText parsed = proto::parse_text(c.body);
+  if (!parsed.collection) co_return Status{};
+  co_return co_await import(proto::restore_selection(*parsed.collection, c.slots));
+}
+
+Task<Status> Controller::import(const proto::PresetCollection& collection) {
+  ex_.cancel = false;
+  const bool ignore_tempo = co_await tempo_is_global();
+  auto current = co_await read_preset(pedal_, std::nullopt);
+  if (!current) co_return current.take_failure();
+  const Slot was{current->bank, current->patch};
+  const bool scenes_kept = pedal_.kju && pedal_.kju->scenes();
+
+  proto::ImportTally tally;
+  tally.presets = collection.presets.size();
+  if (!collection.presets.empty()) tally.first_patch = collection.presets.front()[proto::at::kPatch];
+  std::optional<Failure> failed;
+  for (std::size_t i = 0; i < collection.presets.size() && !failed; ++i) {
+    emit(event::progress("Importing presets", i, collection.presets.size()));
+    if (ex_.cancel) break;
+    const proto::Record& record = collection.presets[i];
+    const std::uint8_t patch = record[proto::at::kPatch];
+    if (patch >= 99) {
+      failed = Failure::message(text::kNoSuchPresetToImport);
+      break;
+    }
+    Status written = co_await write_preset(pedal_, record, patch);
+    if (!written) {
+      failed = written.take_failure();
+      break;
+    }
+    ++tally.written;
+    auto back = co_await read_preset(pedal_, Slot{1, patch});
+    if (!back) {
+      failed = back.take_failure();
+      break;
+    }
+    bool same = proto::sounds_the_same(back->record, record, ignore_tempo);
+    if (auto scenes = collection.scenes.find(patch); scenes != collection.scenes.end()) {
+      if (scenes_kept) {
+        Status put_back = co_await write_scene_data(pedal_, patch, scenes->second);
+        if (!put_back) {
+          failed = put_back.take_failure();
+          break;
+        }
+        ++tally.scenes_restored;
+        auto there = co_await read_scene_data(pedal_, patch);
+        if (!there) {
+          failed = there.take_failure();
+          break;
+        }
+        same = same && *there && proto::same_scenes(**there, scenes->second);
+      } else {
+        ++tally.scenes_left_out;
+      }
+    }
+    if (!same) tally.differ.push_back(patch);
+  }
+  co_await select_slot(pedal_, was.bank, was.patch);  // back to where the player was, failed or not
+  if (failed) co_return std::move(*failed);
+
+  emit(event::done(tally.ok(), proto::import_summary(tally)));
+  queue_names(1);
+  co_return co_await refresh();
+}
+
+Task<Status> Controller::backup() {
+  ex_.cancel = false;
+  auto globals = co_await read_global_settings(pedal_);
+  if (!globals) co_return globals.take_failure();
+  const bool scenes = pedal_.kju && pedal_.kju->scenes();
+  proto::PresetCollection collection;
+  collection.globals = *globals;
+  for (std::uint8_t patch = 0; patch < 99; ++patch) {
+    emit(event::progress("Reading presets", patch, 99));
+    if (ex_.cancel) co_return Failure::message(text::kBackupCancelled);
+    auto stored = co_await read_preset(pedal_, Slot{1, patch});
+    if (!stored) co_return stored.take_failure();
+    const proto::Record& r = stored->record;
+    if (r[proto::at::kBank] == 0 || r[proto::at::kPatch] != patch) co_return Failure::message(text::kDifferentPreset);
+    collection.presets.push_back(r);
+    if (scenes) {
+      auto read = co_await read_scene_data(pedal_, patch);
+      if (!read) co_return read.take_failure();
+      if (*read) collection.scenes.emplace(patch, std::move(**read));
+    }
+  }
+  emit(proto::backup_event(collection));
+  co_return Status{};
+}
+
+}  // namespace session

@@ -1,0 +1,86 @@
+#include "session/src/slots.hpp"
+
+#include "proto/src/frame.hpp"
+
+namespace session {
+
+inline constexpr std::uint32_t kSave = 0x00020607;
+inline constexpr Duration kSelectQuiet = milliseconds(150);
+inline constexpr Duration kSaveQuiet = milliseconds(300);
+inline constexpr Duration kSaveTime = seconds(8);
+
+namespace {
+std::uint8_t at_most_98(std::uint8_t patch) { return patch > 98 ? 98 : patch; }
+// (Built outside the coroutines: GCC 12 cannot take braced byte lists in a co_await.)
+proto::Bytes bank_select(std::uint8_t bank) { return {0xB0, 0x00, static_cast<std::uint8_t>(bank != 0 ? 1 : 0)}; }
+proto::Bytes program_change(std::uint8_t patch) { return {0xC0, at_most_98(patch)}; }
+}  // namespace
+
+Task<> select_slot(Pedal& pedal, std::uint8_t bank, std::uint8_t patch) {
+  co_await pedal.send(bank_select(bank));
+  co_await pedal.send(program_change(patch));
+  co_await pedal.settle(kSelectQuiet);
+  pedal.unsolicited = false;
+  pedal.remembered_chain.reset();
+}
+
+Task<Status> save_into(Pedal& pedal, std::uint8_t patch) {
+  const std::uint8_t payload[] = {1, at_most_98(patch)};
+  co_await pedal.send(proto::build_frame(proto::cmd::kData, kSave, payload));
+  co_await pedal.settle(kSaveQuiet);
+  co_await pedal.send(proto::build_frame(proto::cmd::kRead, 0x00000500));
+  const Instant deadline = pedal.scheduler().in(kSaveTime);
+  bool answered = false;
+  while (auto frame = co_await pedal.receive_until(deadline)) {
+    auto f = proto::recognise_frame(*frame);
+    if (f && f->address == 0x00000500) {
+      answered = true;
+      break;
+    }
+  }
+  pedal.remembered_chain.reset();
+  pedal.unsolicited = false;
+  if (!answered) co_return Failure::no_answer("saving");
+  co_return Status{};
+}
+
+namespace {
+
+Task<Result<proto::Bytes>> read_part(Pedal& pedal, std::uint8_t patch, proto::ScenePart part, std::size_t size) {
+  proto::Bytes bytes;
+  while (bytes.size() < size) {
+    auto answer = co_await pedal.kju_request(proto::scene_op::kRead, proto::scene_read_payload(patch, part, bytes.size()));
+    if (!answer) co_return answer.take_failure();
+    if (!proto::take_scene_piece(bytes, size, *answer)) co_return Failure::message(text::kNotUnderstood);
+  }
+  co_return bytes;
+}
+
+}  // namespace
+
+Task<Result<std::optional<proto::SceneRecord>>> read_scene_data(Pedal& pedal, std::uint8_t patch) {
+  using Found = std::optional<proto::SceneRecord>;
+  auto header = co_await read_part(pedal, patch, proto::ScenePart::header, proto::kSceneHeaderSize);
+  if (!header) co_return header.take_failure();
+  if (!proto::is_scene_header(*header)) co_return Found{};
+  proto::SceneHeader h;
+  std::copy(header->begin(), header->end(), h.begin());
+  if (!proto::scene_header_has_body(h)) co_return proto::scene_record_from(*header, std::nullopt);
+  auto body = co_await read_part(pedal, patch, proto::ScenePart::body, proto::kSceneBodySize);
+  if (!body) co_return body.take_failure();
+  co_return proto::scene_record_from(*header, proto::ByteView(*body));
+}
+
+Task<Status> write_scene_data(Pedal& pedal, std::uint8_t patch, const proto::SceneRecord& record) {
+  auto begin = co_await pedal.kju_request(proto::scene_op::kBeginWrite);
+  if (!begin) co_return begin.take_failure();
+  for (const proto::Bytes& piece : proto::scene_write_payloads(record)) {
+    auto answer = co_await pedal.kju_request(proto::scene_op::kWritePiece, piece);
+    if (!answer) co_return answer.take_failure();
+  }
+  auto finish = co_await pedal.kju_request(proto::scene_op::kFinishWrite);
+  if (!finish) co_return finish.take_failure();
+  co_return co_await save_into(pedal, patch);
+}
+
+}  // namespace session

@@ -1,0 +1,108 @@
+// toneloom-jack-pedal: the simulated pedal behind real MIDI ports. It opens
+// virtual JACK MIDI ports named "Ampero Mini" through RtMidi, so the shell's
+// bridge finds it by name, opens it and talks to it exactly as it would to
+// the pedal on USB.
+//
+//   toneloom-jack-pedal [the dev server's pedal and fault flags]
+//
+// It takes the simulated pedal's flags as toneloom-sim does (--seed, --kju
+// on|off, the faults; --port and --site mean nothing here) and runs until
+// SIGTERM or SIGINT. Start it with JACK_DEFAULT_SERVER naming
+// the JACK server to use; "ready" on standard output says the ports are open.
+#include <RtMidi.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "sim/src/pedal.hpp"
+#include "sim/src/server.hpp"
+
+namespace {
+
+std::atomic<bool> stopping{false};
+
+void stop(int) { stopping = true; }
+
+// Messages from the editor, handed over from JACK's process thread.
+struct Inbox {
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::deque<proto::Bytes> messages;
+};
+
+void received(double, std::vector<unsigned char>* message, void* inbox_data) {
+  if (message == nullptr || message->empty()) return;
+  auto* inbox = static_cast<Inbox*>(inbox_data);
+  {
+    std::lock_guard hold(inbox->lock);
+    inbox->messages.emplace_back(message->begin(), message->end());
+  }
+  inbox->arrived.notify_one();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = sim::parse_flags(argc, argv, {});
+  if (std::holds_alternative<sim::HelpWanted>(parsed)) {
+    std::cout << "toneloom-jack-pedal: the simulated pedal behind JACK MIDI ports named \"Ampero Mini\"\n"
+              << sim::usage();
+    return 0;
+  }
+  if (const auto* error = std::get_if<sim::FlagError>(&parsed)) {
+    std::cerr << "toneloom-jack-pedal: " << error->text << "\n\n" << sim::usage();
+    return 2;
+  }
+  const sim::Options options = std::get<sim::ServerConfig>(parsed).pedal;
+  const std::string name = "Ampero Mini";
+
+  std::signal(SIGTERM, stop);
+  std::signal(SIGINT, stop);
+
+  Inbox inbox;
+  sim::Pedal pedal(options);
+  try {
+    RtMidiIn in(RtMidi::UNIX_JACK, name);
+    RtMidiOut out(RtMidi::UNIX_JACK, name);
+    in.ignoreTypes(false, false, false);
+    in.setCallback(received, &inbox);
+    in.openVirtualPort(name);
+    out.openVirtualPort(name);
+    std::cout << "ready" << std::endl;
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto now_ms = [&] {
+      return static_cast<std::uint64_t>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    };
+    while (!stopping) {
+      std::deque<proto::Bytes> messages;
+      {
+        std::unique_lock hold(inbox.lock);
+        // Wake for the next message, the pedal's next due answer, or a look
+        // at the stop flag, whichever comes first.
+        auto wait = std::chrono::milliseconds(50);
+        if (const auto due = pedal.next_due()) {
+          const auto until = *due > now_ms() ? *due - now_ms() : 0;
+          wait = std::min(wait, std::chrono::milliseconds(until));
+        }
+        inbox.arrived.wait_for(hold, wait, [&] { return !inbox.messages.empty(); });
+        messages.swap(inbox.messages);
+      }
+      for (const auto& message : messages) pedal.receive(message, now_ms());
+      for (const auto& answer : pedal.take_due(now_ms())) out.sendMessage(&answer);
+    }
+  } catch (const RtMidiError& error) {
+    std::cerr << "toneloom-jack-pedal: " << error.getMessage() << "\n";
+    return 1;
+  }
+  return 0;
+}

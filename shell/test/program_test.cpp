@@ -1,0 +1,149 @@
+// The program itself, started as the user starts it, under a virtual display
+// of the test's own: its window "KJU Toneloom" comes up at its size with its
+// smallest size, and a screenshot is kept for review.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "shell/test/child.hpp"
+#include "shell/test/jack_server.hpp"
+#include "shell/test/temp_home.hpp"
+#include "shell/test/xvfb.hpp"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a command prints, and its exit status.
+struct Output {
+  std::string text;
+  int status = -1;
+};
+
+Output run(const std::string& command) {
+  Output output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 4096> chunk;
+  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) output.text += chunk.data();
+  const int status = ::pclose(pipe);
+  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+TEST(Program, OpensItsOneWindowAtItsSizeUnderAVirtualDisplay) {
+  testing::TempFolder home;
+  testing::ScopedVariable h("HOME", home.path().string());
+  testing::ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  testing::Xvfb xvfb;
+  ASSERT_TRUE(xvfb.display()) << "Xvfb did not come up";
+  testing::ScopedVariable display("DISPLAY", *xvfb.display());
+
+  testing::Child program({TONELOOM_PROGRAM});
+  ASSERT_TRUE(program.started());
+
+  Output window;
+  for (int i = 0; i < 200; ++i) {
+    window = run("xwininfo -name " + quoted("KJU Toneloom"));
+    if (window.status == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(window.status, 0) << window.text;
+  EXPECT_NE(window.text.find("Width: 1272\n"), std::string::npos) << window.text;
+  EXPECT_NE(window.text.find("Height: 830\n"), std::string::npos) << window.text;
+
+  const Output hints = run("xprop -name " + quoted("KJU Toneloom") + " WM_NORMAL_HINTS");
+  EXPECT_NE(hints.text.find("program specified minimum size: 940 by 640"), std::string::npos) << hints.text;
+  EXPECT_EQ(hints.text.find("maximum size"), std::string::npos) << hints.text;
+  const Output identity = run("xprop -name " + quoted("KJU Toneloom") + " WM_CLASS");
+  EXPECT_NE(identity.text.find("\"org.toneloom.KjuToneloom\""), std::string::npos) << identity.text;
+
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // let the start page draw
+  EXPECT_TRUE(program.running()) << "the program ended by itself";
+  fs::create_directories(TONELOOM_ARTIFACTS);
+  const std::string shot = std::string(TONELOOM_ARTIFACTS) + "/toneloom_window.png";
+  EXPECT_EQ(run("import -window root " + quoted(shot)).status, 0);
+  EXPECT_TRUE(fs::exists(shot));
+  program.stop();
+}
+
+TEST(Program, WithoutADisplayItStopsWithItsMessage) {
+  testing::TempFolder home;
+  testing::ScopedVariable h("HOME", home.path().string());
+  testing::ScopedVariable display("DISPLAY", std::nullopt);
+  testing::ScopedVariable wayland("WAYLAND_DISPLAY", std::nullopt);
+  const Output output = run(quoted(TONELOOM_PROGRAM));
+  EXPECT_EQ(output.status, 1);
+  EXPECT_NE(output.text.find("the editor window could not be opened"), std::string::npos) << output.text;
+}
+
+TEST(Program, TakesOnlyALocalDevelopmentServer) {
+  const Output remote = run(quoted(TONELOOM_PROGRAM) + " --dev https://example.org/");
+  EXPECT_EQ(remote.status, 2) << remote.text;
+  EXPECT_NE(remote.text.find("--dev takes an address on this computer"), std::string::npos) << remote.text;
+  const Output lookalike = run(quoted(TONELOOM_PROGRAM) + " --dev http://127.0.0.1.example.org/");
+  EXPECT_EQ(lookalike.status, 2) << lookalike.text;
+  const Output version = run(quoted(TONELOOM_PROGRAM) + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.text, "KJU Toneloom 0.1.0\n");
+}
+
+#ifdef TONELOOM_JACK_PEDAL
+// Started with the simulated pedal on JACK, the program's screens connect at
+// once: the pedal's ports get joined to the program's own "in" and "out".
+TEST(Program, ConnectsToTheSimulatedPedalOnJackAtStart) {
+  testing::TempFolder home;
+  testing::ScopedVariable h("HOME", home.path().string());
+  testing::ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  const fs::path catalog = home.path() / "data" / "Hotone" / "Ampero Editor" / "File";
+  fs::create_directories(catalog);
+  fs::copy_file(TONELOOM_MODEL_LIST, catalog / "algorithm_50.xml");
+  testing::ScopedVariable data("XDG_DATA_HOME", (home.path() / "data").string());
+  testing::JackServer jack;
+  ASSERT_TRUE(jack.up()) << "jackd did not come up";
+  testing::Child pedal({TONELOOM_JACK_PEDAL});
+  ASSERT_TRUE(pedal.started());
+  testing::Xvfb xvfb;
+  ASSERT_TRUE(xvfb.display()) << "Xvfb did not come up";
+  testing::ScopedVariable display("DISPLAY", *xvfb.display());
+
+  testing::Child program({TONELOOM_PROGRAM});
+  ASSERT_TRUE(program.started());
+  Output graph;
+  for (int i = 0; i < 200; ++i) {
+    graph = run("jack_lsp -c");
+    if (graph.text.find("KJU Toneloom:in") != std::string::npos &&
+        graph.text.find(":out\n   Ampero Mini") != std::string::npos) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  // jack_lsp -c lists each port with the ports joined to it indented below.
+  EXPECT_TRUE(std::regex_search(graph.text, std::regex("\nAmpero Mini[^:\n]*:Ampero Mini\n   KJU Toneloom[^:\n]*:in\n")))
+      << graph.text;
+  EXPECT_TRUE(std::regex_search(graph.text, std::regex("\nKJU Toneloom[^:\n]*:out\n   Ampero Mini[^:\n]*:Ampero Mini\n")))
+      << graph.text;
+
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // the connection and the first preset
+  EXPECT_TRUE(program.running());
+  fs::create_directories(TONELOOM_ARTIFACTS);
+  EXPECT_EQ(run("import -window root " + quoted(std::string(TONELOOM_ARTIFACTS) + "/toneloom_with_simulated_pedal.png"))
+                .status,
+            0);
+  program.stop();  // as the system asks it to: it closes its ports and ends
+  EXPECT_EQ(run("jack_lsp").text.find("KJU Toneloom"), std::string::npos);
+  pedal.stop();
+}
+#endif
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,50 @@
+#include "sim/src/midi_link.hpp"
+
+#include "sim/src/hex.hpp"
+
+namespace sim {
+
+namespace {
+
+// One whole message the pedal could hear: a SysEx frame from F0 to F7, or a
+// channel message of the length its status byte gives.
+bool is_midi_message(const proto::Bytes& m) {
+  if (m.empty() || m[0] < 0x80) return false;
+  auto data_bytes = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k)
+      if (m[k] >= 0x80) return false;
+    return true;
+  };
+  if (m[0] == 0xF0) return m.size() >= 2 && m.back() == 0xF7 && data_bytes(1, m.size() - 1);
+  if (m[0] >= 0xF0) return false;
+  std::size_t length = (m[0] & 0xF0) == 0xC0 || (m[0] & 0xF0) == 0xD0 ? 2 : 3;
+  return m.size() == length && data_bytes(1, length);
+}
+
+}  // namespace
+
+MidiLink::MidiLink(Options options, Clock clock, SleepUntil sleep_until)
+    : options_(options), clock_(std::move(clock)), sleep_until_(std::move(sleep_until)), pedal_(options) {}
+
+Reply MidiLink::post(std::string_view body) {
+  auto parsed = parse_hex_lines(body);
+  if (auto* error = std::get_if<HexError>(&parsed)) return Reply{400, "text/plain; charset=utf-8", error->text + "\n"};
+  const auto& messages = std::get<std::vector<proto::Bytes>>(parsed);
+  for (std::size_t k = 0; k < messages.size(); ++k) {
+    if (!is_midi_message(messages[k]))
+      return Reply{400, "text/plain; charset=utf-8", "message " + std::to_string(k + 1) + ": not a MIDI message\n"};
+  }
+
+  std::lock_guard guard(lock_);
+  std::uint64_t now = clock_();
+  for (const auto& m : messages) pedal_.receive(m, now);
+  // The answers to these messages are due within the latest latency the
+  // pedal can have; wait for them so that they travel with this reply.
+  std::uint64_t ready = now;
+  if (!messages.empty()) ready += std::uint64_t{options_.faults.latency_ms} + options_.faults.jitter_ms;
+  // The lock stays held: a second caller must not collect these answers.
+  if (ready > now) sleep_until_(ready);
+  return Reply{200, "text/plain; charset=utf-8", hex_lines(pedal_.take_due(std::max(ready, clock_())))};
+}
+
+}  // namespace sim

@@ -1,0 +1,48 @@
+#pragma once
+// The dev server: the built screens, the simulated pedal at POST /midi and
+// the model list at GET /algorithm_50.xml, on the loopback address only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "sim/src/pedal.hpp"
+
+namespace sim {
+
+struct ServerConfig {
+  std::uint16_t port = 8080;  // 0: any free port
+  std::string site;           // the folder served at /
+  std::string model_list;     // the file served at /algorithm_50.xml
+  Options pedal;
+};
+
+struct FlagError {
+  std::string text;
+};
+struct HelpWanted {};
+
+// Reads the command line over the defaults given.
+std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const char* const* argv, ServerConfig defaults);
+std::string usage();
+
+// The content type a file is served with, by its name's ending.
+std::string content_type_for(std::string_view path);
+
+// Serves until stop() is called (from another thread) or listening fails.
+// on_ready gets the port actually bound. Answers false when the server
+// could not start (the folder is missing, the port is taken), with why.
+class DevServer {
+ public:
+  explicit DevServer(ServerConfig config);
+  ~DevServer();
+  bool run(std::string& why, const std::function<void(std::uint16_t)>& on_ready = {});
+  void stop();
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace sim
