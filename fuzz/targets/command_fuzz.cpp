@@ -1,7 +1,9 @@
 // libFuzzer target for the command language. The screens send any UTF-8
 // line; whatever comes back must keep every number within its width, carry
-// text and body only where the command has them, and read the same when it
-// is written out again, canonically or with odd white space and extra words.
+// text and body only where the command has them (the file of "fileput" as
+// the bytes its hex gives), and read the same when it is written out again,
+// canonically or with odd white space and extra words.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -78,6 +80,27 @@ std::string_view verb_name(Verb v) {
   return {};
 }
 
+// The file of "fileput" travels as hex after the line feed, blanks around it.
+std::string hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) out += {kDigits[b >> 4], kDigits[b & 0x0F]};
+  return out;
+}
+
+std::string_view trimmed(std::string_view s) {
+  auto blank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string lower_case(std::string_view s) {
+  std::string out(s);
+  for (char& ch : out) ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+  return out;
+}
+
 void check_fields(const Command& c, std::string_view line) {
   const auto w = widths(c);
   for (std::size_t k = 0; k < c.n.size(); ++k) {
@@ -90,12 +113,17 @@ void check_fields(const Command& c, std::string_view line) {
   }
   check(c.verb == Verb::Eq || c.band == 0, "a band outside eq");
   check(c.verb == Verb::Restore || c.slots.empty(), "slots outside restore");
-  check(c.verb != Verb::Restore || !c.slots.empty(), "restore without a slot");
 
   const auto lf = line.find('\n');
   const std::string_view head = line.substr(0, lf);
   const std::string_view body = lf == std::string_view::npos ? std::string_view() : line.substr(lf + 1);
-  check(has_body(c.verb) ? c.body == body : c.body.empty(), "a body other than the text after the first line feed");
+  check(c.slots.size() <= static_cast<std::size_t>(std::count(head.begin(), head.end(), ',')) + 1,
+        "more slots than entries");
+  if (c.verb == Verb::FilePut) {
+    check(hex(c.body) == lower_case(trimmed(body)), "a file other than the hex after the first line feed");
+  } else {
+    check(has_body(c.verb) ? c.body == body : c.body.empty(), "a body other than the text after the first line feed");
+  }
   if (has_text(c.verb)) {
     check(head.size() > c.text.size() && head.ends_with(c.text) && head[head.size() - c.text.size() - 1] == ' ',
           "a text that is not the head's rest after a blank");
@@ -159,15 +187,17 @@ std::string render(const Command& c, Style style) {
       break;
     }
     case Verb::Restore: {
+      // A word without a patch number restores nothing.
       out += gap;
       for (std::size_t k = 0; k < c.slots.size(); ++k) out += (k ? "," : "") + std::to_string(c.slots[k]);
+      if (c.slots.empty()) out += "none";
       break;
     }
     default:
       for (std::size_t k = 0; k < widths(c).size(); ++k) out += gap + number(c.n[k], style);
   }
   if (odd) out += "\u00a0extra 7";
-  if (has_body(c.verb)) out += "\n" + c.body;
+  if (has_body(c.verb)) out += "\n" + (c.verb == Verb::FilePut ? hex(c.body) : c.body);
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include "fuzz/targets/json_check.hpp"
 #include "proto/src/backup.hpp"
 #include "proto/src/text_form.hpp"
+#include "proto/src/utf8.hpp"
 
 namespace {
 
