@@ -6,7 +6,7 @@
 
 #include "proto/src/frame.hpp"
 #include "sim/harness/pair.hpp"
-#include "web-core/src/lib.hpp"
+#include "testing/core_abi.hpp"
 
 // Kept out of line so that callgrind can toggle on them by name.
 extern "C" __attribute__((noinline)) void measured_idle_poll(std::uint64_t now) {
@@ -14,10 +14,7 @@ extern "C" __attribute__((noinline)) void measured_idle_poll(std::uint64_t now) 
 }
 
 extern "C" __attribute__((noinline)) void measured_frame(const proto::Bytes& frame, std::uint64_t now) {
-  std::uint8_t* at = core_alloc(static_cast<std::int32_t>(frame.size()));
-  for (std::size_t i = 0; i < frame.size(); ++i) at[i] = frame[i];
-  core_midi_in(at, static_cast<std::int32_t>(frame.size()));
-  core_dealloc(at, static_cast<std::int32_t>(frame.size()));
+  testing_pair::lend_frame(frame);
   core_poll(static_cast<double>(now));
 }
 

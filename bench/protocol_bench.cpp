@@ -11,7 +11,7 @@
 
 #include "proto/src/frame.hpp"
 #include "sim/harness/pair.hpp"
-#include "web-core/src/lib.hpp"
+#include "testing/core_abi.hpp"
 
 // The heap the core holds: blocks allocated while a core call runs are
 // tagged, so that the simulated pedal's own memory is not counted.
@@ -77,10 +77,7 @@ auto core_call(F&& f) {
 
 void lend_line(const std::string& line) {
   core_call([&] {
-    std::uint8_t* at = core_alloc(static_cast<std::int32_t>(line.size()));
-    std::memcpy(at, line.data(), line.size());
-    core_command(at, static_cast<std::int32_t>(line.size()));
-    core_dealloc(at, static_cast<std::int32_t>(line.size()));
+    testing_pair::lend_line(line);
     return 0;
   });
 }
@@ -97,24 +94,16 @@ Run full_backup() {
   while (now < 600000) {
     for (auto& m : pedal.take_due(now)) {
       core_call([&] {
-        std::uint8_t* at = core_alloc(static_cast<std::int32_t>(m.size()));
-        std::memcpy(at, m.data(), m.size());
-        core_midi_in(at, static_cast<std::int32_t>(m.size()));
-        core_dealloc(at, static_cast<std::int32_t>(m.size()));
+        testing_pair::lend_frame(m);
         return 0;
       });
     }
     const double wait = core_call([&] { return core_poll(static_cast<double>(now)); });
-    const std::uint8_t* out = core_call([] { return core_take_midi(); });
-    const auto length = [](const std::uint8_t* a) { return a[0] | a[1] << 8 | a[2] << 16 | std::uint32_t{a[3]} << 24; };
-    for (std::uint32_t at = 0, n = length(out); at < n;) {
-      const std::uint32_t len = length(out + 4 + at);
-      pedal.receive(proto::ByteView(out + 8 + at, len), now);
+    for (const auto& m : core_call([] { return testing_pair::take_frames(); })) {
+      pedal.receive(m, now);
       if (backing_up) ++frames;
-      at += 4 + len;
     }
-    const std::uint8_t* ev = core_call([] { return core_take_events(); });
-    const std::string events(reinterpret_cast<const char*>(ev + 4), length(ev));
+    const std::string events = core_call([] { return testing_pair::answer_text(core_take_events()); });
     if (backing_up && events.find("{\"type\":\"backup\"") != std::string::npos) {
       std::printf("%-26s %8zu bytes held by the core at the peak (%zu before the backup)\n",
                   "  memory during the backup", core_peak, peak_before);

@@ -1,13 +1,12 @@
 #pragma once
 // What the tests of the core against the simulated pedal share.
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sim/harness/pair.hpp"
-#include "web-core/src/lib.hpp"
+#include "testing/core_abi.hpp"
 
 namespace integration {
 
@@ -50,12 +49,7 @@ inline void settle_in(Pair& pair) {
 // Lines handed to the core before it is polled again: one batch. "cancel"
 // this way acts at once, as it does while a job runs.
 inline void queue_together(std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) {
-    std::uint8_t* at = core_alloc(static_cast<std::int32_t>(line.size()));
-    std::memcpy(at, line.data(), line.size());
-    core_command(at, static_cast<std::int32_t>(line.size()));
-    core_dealloc(at, static_cast<std::int32_t>(line.size()));
-  }
+  for (std::string_view line : lines) testing_pair::lend_line(line);
 }
 
 }  // namespace integration

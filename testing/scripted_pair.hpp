@@ -135,28 +135,4 @@ class Pair {
   bool stopped_ = false;
 };
 
-// Splits the JSON array of take_events into its objects.
-inline std::vector<std::string> split_events(const std::string& array) {
-  std::vector<std::string> out;
-  int depth = 0;
-  bool in_string = false, escaped = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < array.size(); ++i) {
-    char c = array[i];
-    if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
-      continue;
-    }
-    if (c == '"') in_string = true;
-    else if (c == '{' || c == '[') {
-      if (depth++ == 1) start = i;
-    } else if (c == '}' || c == ']') {
-      if (--depth == 1) out.push_back(array.substr(start, i + 1 - start));
-    }
-  }
-  return out;
-}
-
 }  // namespace testing_pair

@@ -1,67 +1,10 @@
 #include "sim/harness/pair.hpp"
 
 #include <cmath>
-#include <cstring>
 
-#include "web-core/src/lib.hpp"
+#include "testing/core_abi.hpp"
 
 namespace sim {
-
-namespace {
-
-std::uint32_t answer_length(const std::uint8_t* a) {
-  return a[0] | (a[1] << 8) | (a[2] << 16) | (std::uint32_t{a[3]} << 24);
-}
-
-// The core copies what it is lent; the buffer goes back at once.
-template <class Call>
-void lend(const void* bytes, std::size_t n, Call call) {
-  std::uint8_t* at = core_alloc(static_cast<std::int32_t>(n));
-  if (n) std::memcpy(at, bytes, n);
-  call(at, static_cast<std::int32_t>(n));
-  core_dealloc(at, static_cast<std::int32_t>(n));
-}
-
-std::vector<proto::Bytes> take_core_midi() {
-  const std::uint8_t* a = core_take_midi();
-  std::vector<proto::Bytes> out;
-  for (std::uint32_t at = 0, n = answer_length(a); at + 4 <= n;) {
-    std::uint32_t len = answer_length(a + 4 + at);
-    out.emplace_back(a + 8 + at, a + 8 + at + len);
-    at += 4 + len;
-  }
-  return out;
-}
-
-}  // namespace
-
-std::vector<std::string> split_event_array(std::string_view array) {
-  std::vector<std::string> out;
-  int depth = 0;
-  bool in_string = false, escaped = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < array.size(); ++i) {
-    char c = array[i];
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      if (depth++ == 1) start = i;
-    } else if (c == '}' || c == ']') {
-      if (--depth == 1) out.emplace_back(array.substr(start, i + 1 - start));
-    }
-  }
-  return out;
-}
 
 std::string event_type(std::string_view json) {
   constexpr std::string_view head = "{\"type\":\"";
@@ -75,7 +18,7 @@ Pair::Pair(Options options, const ModelTable& models) : pedal_(options, models) 
 Pair::~Pair() { core_reset(); }
 
 void Pair::command(std::string_view line) {
-  lend(line.data(), line.size(), core_command);
+  testing_pair::lend_line(line);
   run(now_, {});
 }
 
@@ -99,7 +42,7 @@ std::vector<PairEvent> Pair::run_until(std::string_view type, std::uint64_t limi
 std::vector<PairEvent> Pair::connect(std::uint64_t limit_ms) {
   std::vector<PairEvent> got;
   sink_ = &got;
-  lend("connect", 7, core_command);
+  testing_pair::lend_line("connect");
   run(now_ + limit_ms, [](const PairEvent& e) { return e.type == "connected" || e.type == "disconnected"; });
   sink_ = nullptr;
   return got;
@@ -134,21 +77,19 @@ bool Pair::step(std::vector<PairEvent>& got, const std::function<bool(const Pair
     return false;
   }
   for (auto& m : pedal_.take_due(now_)) {
-    lend(m.data(), m.size(), core_midi_in);
+    testing_pair::lend_frame(m);
     traffic_.push_back({now_, false, std::move(m)});
   }
   double wait = core_poll(static_cast<double>(now_));
   wake_.reset();
   if (wait >= 0) wake_ = now_ + static_cast<std::uint64_t>(std::ceil(wait));
   bool sent = false;
-  for (auto& m : take_core_midi()) {
+  for (auto& m : testing_pair::take_frames()) {
     sent = true;
     if (!lose_to_pedal || !lose_to_pedal(m)) pedal_.receive(m, now_);
     traffic_.push_back({now_, true, std::move(m)});
   }
-  const std::uint8_t* a = core_take_events();
-  std::string_view text(reinterpret_cast<const char*>(a + 4), answer_length(a));
-  for (auto& json : split_event_array(text)) {
+  for (auto& json : testing_pair::take_event_texts()) {
     PairEvent e{now_, event_type(json), json};
     events_.push_back(e);
     got.push_back(e);

@@ -84,8 +84,6 @@ class Pair {
   bool hit_limit_ = false;
 };
 
-// The JSON array of take_events cut into its objects.
-std::vector<std::string> split_event_array(std::string_view array);
 // The "type" of an event text, or empty.
 std::string event_type(std::string_view json);
 

@@ -1,5 +1,6 @@
 // The core against the simulated pedal on one virtual clock.
 #include "sim/harness/pair.hpp"
+#include "testing/core_abi.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,11 @@ namespace {
 const ModelTable& models() { return builtin_models(); }
 
 TEST(PairHarness, SplitsAnEventArrayIntoItsObjects) {
-  auto parts = split_event_array(R"([{"type":"a","x":[1,{"y":"}"}]},{"type":"b","s":"\"]"}])");
+  auto parts = testing_pair::split_events(R"([{"type":"a","x":[1,{"y":"}"}]},{"type":"b","s":"\"]"}])");
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[0], R"({"type":"a","x":[1,{"y":"}"}]})");
   EXPECT_EQ(event_type(parts[1]), "b");
-  EXPECT_TRUE(split_event_array("[]").empty());
+  EXPECT_TRUE(testing_pair::split_events("[]").empty());
 }
 
 TEST(PairHarness, ARunThatWouldNotEndStopsAtTheStepLimit) {
