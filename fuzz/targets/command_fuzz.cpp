@@ -127,7 +127,7 @@ void check_fields(const Command& c, std::string_view line) {
   if (has_text(c.verb)) {
     check(head.size() > c.text.size() && head.ends_with(c.text) && head[head.size() - c.text.size() - 1] == ' ',
           "a text that is not the head's rest after a blank");
-    check(head.starts_with(verb_name(c.verb)) && head[verb_name(c.verb).size()] == ' ',
+    check(head.starts_with(std::string(verb_name(c.verb)) + " "),
           "a text command whose head does not start with its name and a blank");
   } else {
     check(c.text.empty(), "a text on a command without one");
