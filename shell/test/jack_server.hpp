@@ -1,12 +1,15 @@
 #pragma once
-// A user-space JACK server of the test's own, under a name no other test
-// uses, on the dummy driver (these machines have no sound hardware). Clients
-// of this process find it through JACK_DEFAULT_SERVER; it is stopped by its
-// pid when the object goes.
+// A user-space JACK server of the test's own, on the dummy driver (these
+// machines have no sound hardware). Clients of this process find it through
+// JACK_DEFAULT_SERVER; it is stopped by its pid when the object goes.
+//
+// The name is always the same: JACK keeps at most eight servers in its
+// registry and frees a stale entry (a server that did not end cleanly) only
+// when a server of the same name starts, so unique names would fill the
+// registry for good. The tests that start one take turns (RESOURCE_LOCK jack).
 #include <unistd.h>
 
 #include <chrono>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -18,7 +21,7 @@ namespace shell::testing {
 class JackServer {
  public:
   JackServer()
-      : name_("toneloom-test-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}())),
+      : name_("toneloom-test"),
         server_variable_("JACK_DEFAULT_SERVER", name_),
         reservation_("JACK_NO_AUDIO_RESERVATION", "1") {
     // Synchronous (-S): a client that runs late holds the cycle up instead of
