@@ -117,11 +117,11 @@ Task<Status> Controller::connect() {
 
 // Silence or a refusal only means the add-on is not there.
 Task<std::optional<KjuInfo>> Controller::probe_kju() {
-  co_await pedal_.send(proto::build_frame(proto::cmd::kKjuRequest, proto::kju_address(kKjuProbe)));
+  co_await pedal_.send(proto::build_frame(proto::cmd::kKjuRequest, proto::kju_address(proto::kju::kProbe)));
   const Instant deadline = s_.in(kProbeTime);
   while (auto bytes = co_await pedal_.receive_until(deadline)) {
     auto a = proto::recognise_kju_answer(*bytes);
-    if (a && a->sub == kKjuProbe && !a->payload.empty() && a->payload[0] == 0) {
+    if (a && a->sub == proto::kju::kProbe && !a->payload.empty() && a->payload[0] == 0) {
       const auto& p = a->payload;
       if (p.size() >= 5 && p[1] == 1) co_return KjuInfo{p[2], p[3], p[4]};
       co_return std::nullopt;

@@ -45,9 +45,7 @@ inline constexpr Duration kRefreshDelay = milliseconds(250);
 inline constexpr Duration kKeepAlive = seconds(3);
 inline constexpr Duration kScenePoll = milliseconds(700);
 
-inline constexpr std::uint32_t kIdentification = 0x00000500;
 inline constexpr std::uint32_t kSync = 0x00000501;
-inline constexpr std::uint8_t kKjuProbe = 0x01;
 
 class Controller {
  public:

@@ -26,6 +26,10 @@ inline constexpr Duration kSpacing = milliseconds(5);
 inline constexpr Duration kAnswerTime = seconds(2);
 inline constexpr Duration kSettleLimit = seconds(3);
 
+// The identification request: who is there, and the keep-alive and the end
+// of a save as well.
+inline constexpr std::uint32_t kIdentification = 0x00000500;
+
 struct KjuInfo {
   std::uint8_t major = 0, minor = 0, features = 0;
   bool settings() const { return features & 1; }

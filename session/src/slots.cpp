@@ -28,12 +28,12 @@ Task<Status> save_into(Pedal& pedal, std::uint8_t patch) {
   const std::uint8_t payload[] = {1, at_most_98(patch)};
   co_await pedal.send(proto::build_frame(proto::cmd::kData, kSave, payload));
   co_await pedal.settle(kSaveQuiet);
-  co_await pedal.send(proto::build_frame(proto::cmd::kRead, 0x00000500));
+  co_await pedal.send(proto::build_frame(proto::cmd::kRead, kIdentification));
   const Instant deadline = pedal.scheduler().in(kSaveTime);
   bool answered = false;
   while (auto frame = co_await pedal.receive_until(deadline)) {
     auto f = proto::recognise_frame(*frame);
-    if (f && f->address == 0x00000500) {
+    if (f && f->address == kIdentification) {
       answered = true;
       break;
     }
