@@ -3,27 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "proto/src/hex.hpp"
 #include "proto/src/json.hpp"
 
 namespace proto {
 namespace {
 
 constexpr std::uint8_t kLastPatch = 98;
-
-void append_hex(std::string& out, ByteView bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (std::uint8_t b : bytes) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 0x0F]);
-  }
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Exactly N bytes of hex, upper or lower case.
 template <std::size_t N>

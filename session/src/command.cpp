@@ -1,6 +1,7 @@
 #include "session/src/command.hpp"
 
 #include "proto/src/backup.hpp"
+#include "proto/src/hex.hpp"
 
 namespace session {
 namespace {
@@ -207,25 +208,13 @@ std::optional<Command> parse_scene(const std::vector<std::string_view>& w) {
   return c;
 }
 
-// The hexadecimal body of "fileput", trimmed: two digits a byte, either case.
+// The hexadecimal body of "fileput", trimmed: the file's bytes.
 std::optional<std::string> hex_body(std::string_view body) {
   while (!body.empty() && is_white(static_cast<unsigned char>(body.front()))) body.remove_prefix(1);
   while (!body.empty() && is_white(static_cast<unsigned char>(body.back()))) body.remove_suffix(1);
-  if (body.size() % 2 != 0) return std::nullopt;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string out;
-  out.reserve(body.size() / 2);
-  for (std::size_t i = 0; i < body.size(); i += 2) {
-    const int hi = digit(body[i]), lo = digit(body[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out.push_back(static_cast<char>(hi * 16 + lo));
-  }
-  return out;
+  auto bytes = proto::parse_hex(body);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ namespace session {
 namespace text {
 inline constexpr std::string_view kBackupCancelled = "backup cancelled";
 inline constexpr std::string_view kDifferentPreset = "the pedal sent a different preset than asked";
-inline constexpr std::string_view kNoSuchPresetToImport = "no such preset";
 }  // namespace text
 
 Task<Status> Controller::export_preset(const Command& c) {
@@ -65,7 +64,7 @@ Task<Status> Controller::import(const proto::PresetCollection& collection) {
     const proto::Record& record = collection.presets[i];
     const std::uint8_t patch = record[proto::at::kPatch];
     if (patch >= 99) {
-      failed = Failure::message(text::kNoSuchPresetToImport);
+      failed = Failure::message(text::kNoSuchPreset);
       break;
     }
     Status written = co_await write_preset(pedal_, record, patch);

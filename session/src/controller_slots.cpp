@@ -12,7 +12,6 @@
 namespace session {
 
 namespace text {
-inline constexpr std::string_view kNoSuchPreset = "no such preset";
 inline constexpr std::string_view kSameSlot = "that is the preset you copied; choose another place for the copy";
 inline constexpr std::string_view kChangedSince = "the preset you copied has changed since; copy it again";
 }  // namespace text

@@ -1,5 +1,6 @@
 #pragma once
-// A failure is a value: what kind it is and the text the player sees.
+// A failure is a value: what kind it is and the text the player sees. The
+// conversation with the pedal and the desktop shell's MIDI bridge share it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,12 @@ struct Failure {
   Kind kind;
   std::string detail;
 
+  static Failure no_pedal() { return {Kind::NoPedal, {}}; }
+  static Failure midi(std::string_view reason) { return {Kind::Midi, std::string(reason)}; }
   static Failure no_answer(std::string_view label) { return {Kind::NoAnswer, std::string(label)}; }
   static Failure message(std::string_view text) { return {Kind::Message, std::string(text)}; }
+
+  bool operator==(const Failure&) const = default;
 
   std::string text() const {
     switch (kind) {
@@ -38,6 +43,7 @@ inline constexpr std::string_view kNotUnderstood = "the pedal's answer could not
 inline constexpr std::string_view kRefused = "the pedal refused that change";
 inline constexpr std::string_view kNoKju = "this pedal does not run KJU STUDIO 1.1 or later";
 inline constexpr std::string_view kNotAmpero = "the device found is not an Ampero Mini";
+inline constexpr std::string_view kNoSuchPreset = "no such preset";
 }  // namespace text
 
 // A value or the failure that stopped it. Result<> carries no value.

@@ -15,7 +15,7 @@ Result<Json> as_json(const Result<T>& result) {
 Result<Json> as_json(const std::optional<device::Failure>& failure) {
   if (!failure) return Json(nullptr);
   // The screens turn a missing pedal into their own words.
-  if (failure->kind == device::Failure::Kind::no_pedal) return Refusal{"notfound"};
+  if (failure->kind == device::Failure::Kind::NoPedal) return Refusal{"notfound"};
   return Refusal{failure->text()};
 }
 

@@ -85,7 +85,7 @@ TEST(RealMidiPath, TheBridgeFindsTheSimulatedPedalOnJackAndARoundTripArrivesWhol
   // Before the pedal is there, the bridge finds nothing and stays closed.
   const auto before = midi.open(deliver);
   ASSERT_TRUE(before);
-  EXPECT_EQ(before->kind, device::Failure::Kind::no_pedal) << before->text();
+  EXPECT_EQ(before->kind, device::Failure::Kind::NoPedal) << before->text();
   EXPECT_FALSE(midi.is_open());
 
   testing::Child pedal({TONELOOM_JACK_PEDAL});

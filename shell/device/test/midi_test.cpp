@@ -74,7 +74,7 @@ TEST(Midi, OpeningWithNoPedalFailsNotFoundAndLeavesTheSlotEmpty) {
   bridge.change([](Script& s) { s.sources = {std::string("Midi Through")}; });
   const auto failure = bridge.open();
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->kind, Failure::Kind::no_pedal);
+  EXPECT_EQ(failure->kind, Failure::Kind::NoPedal);
   EXPECT_FALSE(bridge.midi->is_open());
   EXPECT_EQ(bridge.record().clients_alive, 0);  // the old link and the new clients are gone
 
