@@ -1,7 +1,7 @@
 // Runs the screens in Debian's Chromium against the dev server and its
 // simulated pedal. Nothing is downloaded: the browser is the one on PATH.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -119,3 +119,32 @@ export async function recordGate(page) {
 
 export const gateSeen = (page) => page.evaluate(() => window.__gateSeen);
 export const statusText = (page) => page.locator('#status .status-text').textContent();
+
+// The accessibility audit: axe-core run inside the page on what it shows now.
+// Gives the violations of critical or serious impact, each as
+// "<rule>: <n> elements (<first target>)", so a failing assertion says where.
+const AXE = join(root, 'node_modules', 'axe-core', 'axe.min.js');
+export async function audit(page, { include } = {}) {
+  // Evaluated rather than added as a script element, so the page's
+  // content-security policy does not stand in its way.
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.evaluate(readFileSync(AXE, 'utf8'));
+  const violations = await page.evaluate(async (include) => {
+    const found = await window.axe.run(include ?? document, { resultTypes: ['violations'] });
+    return found.violations
+      .filter((v) => v.impact === 'critical' || v.impact === 'serious')
+      .map((v) => `${v.id}: ${v.nodes.length} elements (${v.nodes[0]?.target?.join(' ') ?? ''})`);
+  }, include ?? null);
+  return violations;
+}
+
+// Benchmarks print their figures; they never fail a run on a timing.
+export function benchmark(name, figure, target = '') {
+  console.log(`# benchmark ${name}: ${figure}${target ? ` (target ${target})` : ''}`);
+}
+
+// Median of a list of numbers.
+export const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
