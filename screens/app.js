@@ -12,9 +12,20 @@ import { drawPresets } from './gate.js';
 import { offerDownloads } from './landing.js';
 import { showCredits } from './credits.js';
 import { DESKTOP, bridge, besideScripts } from './shell.js';
+import { drawChain } from './chain.js';
+import { drawEditor } from './editor.js';
+import { drawCtrlExp } from './ctrlexp.js';
+import { WIRE } from './edits.js';
+import { send } from './connection.js';
+import { touch } from './head.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
+VIEWS.chain = drawChain;
+VIEWS.editor = drawEditor;
+VIEWS.ce = drawCtrlExp;
+WIRE.send = send;
+WIRE.touch = touch;
 
 // Screens that land later put their save here (Command-S or Control-S).
 export const ACTIONS = { save: null };

@@ -41,10 +41,7 @@ function placeAndName() {
 }
 
 function desk() {
-  const parts = EDITOR_PARTS.map((key) => h('div', { id: key }));
-  const element = h('div', { id: 'desk' }, parts);
-  if (!VIEWS.head) fill(parts[0], placeAndName());
-  return element;
+  return h('div', { id: 'desk' }, EDITOR_PARTS.map((key) => h('div', { id: key })));
 }
 
 export function drawPresets() {
@@ -55,6 +52,9 @@ export function drawPresets() {
   else if (!S.catalog) fill(area, noCatalog());
   else if (!S.preset) fill(area, reading());
   if (gated) return;
-  fill(area, desk());
+  // The desk stays while there is a preset, so that each part can tell
+  // whether what it shows has changed and leave itself alone if not.
+  if (!area.querySelector('#desk')) fill(area, desk());
+  if (!VIEWS.head) fill($('#head'), placeAndName());
   for (const key of EDITOR_PARTS) VIEWS[key]?.();
 }
