@@ -267,7 +267,7 @@ function tellRange(element, param) {
 // ---- knob -------------------------------------------------------------------
 
 // look: '' (plain), 'amp' (the printed 0 to 10 around it, name above) or
-// 'head' (a small dial with the number beside it).
+// 'beside' (a small dial with the number beside it, as in the head).
 export function knob(param, raw, onChange, small = false, look = '') {
   const element = document.createElement('div');
   element.className = ['knob', small ? 'small' : '', look].filter(Boolean).join(' ');
@@ -291,7 +291,7 @@ export function knob(param, raw, onChange, small = false, look = '') {
   paint(state.get());
 
   if (look === 'amp' && name) element.append(name, dial.svg, number);
-  else if (look === 'head') element.append(dial.svg, number);
+  else if (look === 'beside') element.append(dial.svg, number);
   else element.append(dial.svg, number, ...(name ? [name] : []));
 
   let drag = null;
