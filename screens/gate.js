@@ -52,9 +52,8 @@ export function drawPresets() {
   else if (!S.catalog) fill(area, noCatalog());
   else if (!S.preset) fill(area, reading());
   if (gated) return;
-  // The desk stays while there is a preset, so that each part can tell
-  // whether what it shows has changed and leave itself alone if not.
-  if (!area.querySelector('#desk')) fill(area, desk());
-  if (!VIEWS.head) fill($('#head'), placeAndName());
+  // The desk stays while the editor shows, so that a field being typed into
+  // or a focused knob is never replaced by the next event's drawing.
+  if (!area.querySelector(':scope > #desk')) fill(area, desk());
   for (const key of EDITOR_PARTS) VIEWS[key]?.();
 }
