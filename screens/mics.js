@@ -134,8 +134,8 @@ function connector(p, top = 116, width = 22) {
 
 const DRAWINGS = {
   off(p) {
-    const dashes = 'fill="none" stroke="#8b929c" stroke-width="2" stroke-dasharray="4 3"';
-    p.add(`<circle cx="60" cy="32" r="24" ${dashes}/>`);
+    const dashes = 'stroke="#8b929c" stroke-width="2" stroke-dasharray="4 3"';
+    p.add(`<circle cx="60" cy="32" r="24" fill="none" ${dashes}/>`);
     p.add(path('M44 58L48 112H72L76 58', 'none', dashes));
     p.add(rect(49, 116, 22, 18, 1.5, 'none', dashes));
     p.add('<circle cx="60" cy="70" r="50" fill="none" stroke="#d0352b" stroke-width="5"/>');
