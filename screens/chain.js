@@ -4,7 +4,7 @@
 import { $, fill, h } from './dom.js';
 import { BLOCKS, S } from './state.js';
 import { draw } from './draw.js';
-import { art } from './art.js';
+import { art } from './drawings.js';
 import { lit, dim } from './looks.js';
 import { chainOrder, describe, loaded, paint, reorder } from './blocks.js';
 import { setChain, setPower } from './edits.js';

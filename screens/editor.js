@@ -5,8 +5,8 @@
 import { $, fill, h } from './dom.js';
 import { BLOCKS, S } from './state.js';
 import { draw, hold } from './draw.js';
-import { art } from './art.js';
-import { PHOTOS } from './gear.js';
+import { art } from './drawings.js';
+import { photoOf } from './gear.js';
 import { knob, slide, band } from './knob.js';
 import { CabSim } from './cabsim.js';
 import { ampLook, pedalLook } from './looks.js';
@@ -134,7 +134,7 @@ function pedalFace(block, model, name) {
   });
   return h('div', {
     class: 'face pedal-face',
-    style: `${lookStyle(look)}--arc:${look.arc};--dial:${dialSize(dials.length)}px;`
+    style: `${lookStyle(look)}--face-arc:${look.arc};--dial:${dialSize(dials.length)}px;`
       + `background:linear-gradient(165deg,${look.face[0]},${look.face[1]} 55%,${look.face[2]})`,
   },
   h('div', { class: 'knobs' }, dials.length ? rows : h('p', { class: 'no-knobs', text: 'No knobs on this one.' })),
@@ -146,7 +146,7 @@ function ampPanel(block, model, name, capture) {
   const { dials, others } = split(block, model);
   return h('div', {
     class: 'face amp-panel',
-    style: `${lookStyle(look)}--arc:#fdb813;background:linear-gradient(180deg,${look.face[0]},${look.face[1]} 50%,${look.face[2]});border-color:${look.edge}`,
+    style: `${lookStyle(look)}background:linear-gradient(180deg,${look.face[0]},${look.face[1]} 50%,${look.face[2]});border-color:${look.edge}`,
   },
   h('div', { class: 'amp-knobs' }, dials.map((param) => rangeControl(block, model, param, { look: 'amp' }))),
   others.length ? h('div', { class: 'amp-others' }, others.map((param) => otherControl(block, model, param))) : null,
@@ -205,7 +205,7 @@ function parameterArea(block, model, about) {
 }
 
 function picture(about) {
-  const photo = about.photo && PHOTOS?.[about.photo];
+  const photo = photoOf(about.photo);
   const box = h('div', { class: 'picture' });
   if (photo && S.showPhoto) {
     box.append(h('img', { src: besideScripts(photo.file ?? `assets/gear/${about.photo}.jpg`), alt: `Photo of the ${about.based ?? about.name}` }));
@@ -226,7 +226,7 @@ function picture(about) {
     }));
   }
   const credit = photo && S.showPhoto
-    ? h('a', { class: 'credit small', href: photo.page ?? photo.url ?? '', text: `Photo: ${photo.author ?? photo.by ?? ''} · ${photo.licence ?? photo.license ?? ''}` })
+    ? h('a', { class: 'credit small', href: photo.page ?? '', text: `Photo: ${photo.by ?? ''} · ${photo.licence ?? ''}` })
     : null;
   return [box, credit];
 }

@@ -3,7 +3,7 @@
 import { fill, h } from './dom.js';
 import { BLOCKS, S } from './state.js';
 import { draw } from './draw.js';
-import { art } from './art.js';
+import { art } from './drawings.js';
 import { describe } from './blocks.js';
 import { setModel } from './edits.js';
 
