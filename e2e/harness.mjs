@@ -20,10 +20,11 @@ const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usa
 
 // The dev server's command line for one simulated pedal. Port 0: it picks a
 // free port and says which on its first line.
-export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST }) {
+export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST, extra = [] }) {
   const args = ['--port', '0', '--site', SITE, '--model-list', model, '--kju', kju ? 'on' : 'off'];
   if (silent) args.push('--silent-from', '0');
   if (latency) args.push('--latency', String(latency));
+  args.push(...extra);
   return args;
 }
 
@@ -148,3 +149,57 @@ export const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+
+// Watches the editor's conversation from inside the page: every command line
+// the screens send lands in window.__lines and every event of the core in
+// window.__events, in order.
+export async function watchConversation(page) {
+  await page.evaluate(async () => {
+    const { session } = await import('./connection.js');
+    window.__lines = [];
+    window.__events = [];
+    const command = session.command.bind(session);
+    window.__busyAt = performance.now();
+    session.command = (line) => {
+      window.__lines.push(line);
+      window.__busyAt = performance.now();
+      command(line);
+    };
+    const receive = session.receive;
+    session.receive = (event) => {
+      window.__events.push(event);
+      if (event.type === 'current') window.__busyAt = performance.now();
+      receive(event);
+    };
+  });
+}
+
+// Takes the command lines sent since the last call, with any value still
+// waiting for its animation frame.
+export const linesSent = (page) => page.evaluate(async () => {
+  (await import('./edits.js')).flushEdits();
+  return window.__lines.splice(0);
+});
+
+// The current preset as the simulated pedal now holds it. Once the last line
+// has had time to reach the pedal and no reading is under way (a model change
+// reads the preset itself), a frame that nobody asked for makes the core read
+// the preset again; its "current" event carries what the pedal has.
+export function pedalPreset(page) {
+  return page.evaluate(async () => {
+    const { core, session } = await import('./connection.js');
+    const { flushEdits } = await import('./edits.js');
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    flushEdits();
+    while (performance.now() - window.__busyAt < 500) await pause(20);
+    const from = window.__events.length;
+    core.midiIn(Uint8Array.of(0xf0, 0x21, 0x25, 0x7f, 0x4d, 0x50, 0x2d, 0x32, 0x12, 0, 0, 0, 0, 0xf7));
+    session.pump();
+    for (let waited = 0; waited < 8000; waited += 20) {
+      const event = window.__events.slice(from).find((e) => e.type === 'current');
+      if (event) return event.preset;
+      await pause(20);
+    }
+    throw new Error('the pedal did not report its current preset');
+  });
+}

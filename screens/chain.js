@@ -66,7 +66,6 @@ function tile(block) {
     type: 'button',
     class: 'tile-face',
     title: `${name} · ${about.name}`,
-    'aria-label': `${name} · ${about.name}${on ? '' : ' (off)'}`,
     'aria-pressed': block === S.block ? 'true' : 'false',
     onclick: () => select(block),
     onkeydown: (event) => onKey(event, block),
@@ -74,7 +73,8 @@ function tile(block) {
   h('span', { class: 'tile-block', text: name }),
   h('span', { class: `tile-led${on ? ' lit' : ''}` }),
   h('span', { class: 'tile-art' }),
-  h('span', { class: 'tile-name', text: about.name }));
+  h('span', { class: 'tile-name', text: about.name }),
+  on ? null : h('span', { class: 'quiet', text: ' (off)' }));
   // The drawing is the engine's own SVG text, every name in it escaped.
   face.querySelector('.tile-art').innerHTML = art(about.kind, about.name, about.slot, about.labels);
   return h('div', {

@@ -258,8 +258,10 @@ export function drawEditor() {
   const about = describe(block, model);
   const old = area.querySelector('#params');
   // A value being moved with the keyboard keeps its control: only the
-  // picture and the heading are drawn again.
-  if (old && old.contains(document.activeElement)
+  // picture and the heading are drawn again. A knob that was pressed with
+  // the pointer holds the focus too, but not the keyboard's: it follows the
+  // pedal once released.
+  if (old && old.querySelector(':focus-visible')
     && old.dataset.block === String(block) && old.dataset.model === String(model.code)) {
     area.querySelector('.gear').replaceWith(gearColumn(about));
     area.querySelector('.controls-head').replaceWith(controlsHead(block, about));
