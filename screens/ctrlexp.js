@@ -136,7 +136,7 @@ function aimRows(kind, index, aim, choose, locked = false) {
 
 function currentPage() {
   return h('dl', { class: 'ce-summary' },
-    summary(S.preset, S.catalog).map(([label, value]) => [h('dt', { text: label }), h('dd', { text: value })]));
+    summary(S.preset, S.catalog).flatMap(([label, value]) => [h('dt', { text: label }), h('dd', { text: value })]));
 }
 
 function dial() {
@@ -174,16 +174,20 @@ function ctrlPage() {
 function expColumn(aim, t) {
   const locked = Boolean(S.preset.expVolume);
   const off = locked || aim.module === 0;
+  // A text field that takes anything: what is not a number counts as 0.
   const rangeField = (which) => h('input', {
-    type: 'number',
-    min: '0',
-    max: '100',
-    step: '1',
+    type: 'text',
+    inputmode: 'numeric',
+    class: 'ce-number',
     'data-key': `exp${t}r${which}`,
     'aria-label': `${which ? 'Max' : 'Min'} ${t + 1}`,
     value: String(which ? aim.max : aim.min),
     disabled: off,
+    oninput: (event) => {
+      event.target.dataset.typing = 'yes';
+    },
     onchange: (event) => {
+      delete event.target.dataset.typing;
       setExpRange(t, which, rangeValue(event.target.value));
       redraw();
     },
@@ -245,7 +249,7 @@ export function drawCtrlExp() {
   // A number being typed is not taken away: the window is drawn again once
   // the entry is committed or left.
   const typing = document.activeElement;
-  if (dialog.contains(typing) && typing.type === 'number' && typing.value !== typing.defaultValue) {
+  if (dialog.contains(typing) && typing.dataset.typing) {
     typing.addEventListener('blur', () => setTimeout(drawCtrlExp), { once: true });
     return;
   }
