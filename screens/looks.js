@@ -2,15 +2,13 @@
 // so that the controls match the drawing: a pedal's paint and knob caps, an
 // amplifier's control panel, its ink, caps and pilot lamp.
 import { DESIGNS } from './designs.js';
+import { lit, dim } from './art.js';
 
 const HEX = /^#[0-9a-fA-F]{6}$/;
 const channels = (colour) => [1, 3, 5].map((at) => parseInt(colour.slice(at, at + 2), 16));
-const hex = (values) => `#${values.map((v) => Math.round(v).toString(16).padStart(2, '0')).join('')}`;
 
-// Lightening by t mixes red, green and blue toward 255 by the fraction t;
-// darkening mixes toward 0.
-export const lit = (colour, t) => hex(channels(colour).map((v) => v + (255 - v) * t));
-export const dim = (colour, t) => hex(channels(colour).map((v) => v - v * t));
+// Lightening and darkening are the drawings' own, so the controls match them.
+export { lit, dim };
 export function brightness(colour) {
   const [r, g, b] = channels(colour);
   return (0.299 * r + 0.587 * g + 0.114 * b) / 255;
