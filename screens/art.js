@@ -241,10 +241,19 @@ export function apart(a, b, slack = 0.3) {
       const nx = y2 - y1, ny = x1 - x2;
       const len = Math.hypot(nx, ny);
       if (len === 0) continue;
-      let maxP = -Infinity, minQ = Infinity;
-      for (const [x, y] of p) maxP = Math.max(maxP, x * nx + y * ny);
-      for (const [x, y] of q) minQ = Math.min(minQ, x * nx + y * ny);
-      if (maxP <= minQ + slack * len) return true;
+      // Either outline may lie on the far side, whichever way the normal points.
+      let minP = Infinity, maxP = -Infinity, minQ = Infinity, maxQ = -Infinity;
+      for (const [x, y] of p) {
+        const t = x * nx + y * ny;
+        if (t < minP) minP = t;
+        if (t > maxP) maxP = t;
+      }
+      for (const [x, y] of q) {
+        const t = x * nx + y * ny;
+        if (t < minQ) minQ = t;
+        if (t > maxQ) maxQ = t;
+      }
+      if (maxP <= minQ + slack * len || maxQ <= minP + slack * len) return true;
     }
   }
   return false;

@@ -250,6 +250,9 @@ test('geometry: rings, rounded rectangles, hulls and the clearance of outlines',
     ['overlapping a little, slack allowed', moved(square, 3.8), 0.3, true],
     ['overlapping', moved(square, 2, 2), 0.3, false],
     ['diagonal, apart along the slanted edge', [[5, 5], [9, 5], [5, 9]], 0, true],
+    ['a triangle wound the other way, apart only along its own slanted edge', [[6, 3], [3, 6], [6, 6]], 0, true],
+    ['the same triangle pushed over the corner', [[2, 5], [5, 2], [5, 5]], 0, false],
+    ['the same triangle just touching the corner', [[3, 5], [5, 3], [5, 5]], 0, true],
   ];
   for (const [what, other, slack, want] of cases) {
     assert.equal(apart(square, other, slack), want, what);
