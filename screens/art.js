@@ -401,6 +401,7 @@ export class Sheet {
         d += glyphPath(run[g], origin, oy, k, stretch);
         if (extra) d += glyphPath(run[g], origin + extra * stretch, oy, k, stretch);
       }
+      if (!d) return; // only spaces: nothing to draw
       const rest = italic ? { ...attrs, 'font-style': undefined } : attrs;
       const t = transform ? ` transform="translate(${n1(x)} ${n1(y)}) ${escape(transform)}"` : '';
       this.parts.push(`<path d="${d}" fill="${fill}"${t}${attrText(rest)}/>`);
