@@ -84,7 +84,7 @@ export function art(kind, name, slot = 0, labels = []) {
     const design = Object.hasOwn(DESIGNS, name) ? DESIGNS[name]
       : ['pedal', { s: 'stomp', c: PAINT[kind] ?? NO_PAINT, k: 'row3' }];
     const [type, record] = design;
-    (DRAWERS.get(type) ?? PLAIN[type])(sheet, name, record, labels);
+    (DRAWERS.get(type) ?? PLAIN[type] ?? PLAIN.pedal)(sheet, name, record, labels);
   }
   return sheet.svg(5);
 }
