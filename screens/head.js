@@ -36,8 +36,10 @@ export function tapped(taps, now) {
 }
 
 let taps = [];
+// The monotonic clock the taps are timed by.
+export const TAP_CLOCK = { now: () => performance.now() };
 
-export function tap(now = performance.now()) {
+export function tap(now = TAP_CLOCK.now()) {
   const result = tapped(taps, now);
   taps = result.taps;
   if (result.bpm === null || !S.preset) return;
@@ -160,6 +162,14 @@ function build() {
   return parts;
 }
 
+// The twin measures in the page's face only once that face has loaded.
+let fontsWatched = false;
+function watchFonts() {
+  document.fonts?.addEventListener?.('loadingdone', () => fitName());
+  document.fonts?.ready?.then(() => fitName());
+  return true;
+}
+
 const holds = (slot) => slot.contains(document.activeElement);
 
 export function drawHead() {
@@ -172,6 +182,7 @@ export function drawHead() {
     head = build();
     area.replaceChildren(head.root);
   }
+  fontsWatched ||= watchFonts();
   head.label.textContent = patchLabel(S.bank, S.patch);
   if (document.activeElement !== head.field) head.field.value = S.preset.name ?? '';
   fitName();

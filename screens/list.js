@@ -95,7 +95,8 @@ function rowEvents(rows) {
     const patch = Number(button.dataset.patch);
     // The context-menu key gives no pointer position: open under the row.
     let point = { x: event.clientX, y: event.clientY };
-    if (event.clientX === 0 && event.clientY === 0) {
+    const placed = Number.isFinite(point.x) && Number.isFinite(point.y) && (point.x !== 0 || point.y !== 0);
+    if (!placed) {
       const box = button.getBoundingClientRect();
       point = { x: box.left + 40, y: box.bottom };
     }
