@@ -1,4 +1,4 @@
-import { test, before, after } from 'node:test';
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median } from './harness.mjs';
 
@@ -12,6 +12,10 @@ after(async () => {
   await browser?.close();
   await server?.stop();
 });
+// A test that fails half-way still leaves no page talking to the pedal.
+afterEach(async () => {
+  for (const context of browser.contexts()) await context.close();
+});
 
 // Opens the editor against the simulated pedal and records every command
 // line the screens hand to the loop (window.__sent).
@@ -21,12 +25,10 @@ async function editor(origin = server.origin) {
   await page.locator('#head .name-field').waitFor({ timeout: 20000 });
   await page.evaluate(async () => {
     window.__sent = [];
-    const { session } = await import('/connection.js');
-    const command = session.command.bind(session);
-    session.command = (line) => {
-      window.__sent.push(line);
-      return command(line);
-    };
+    window.__heard = [];
+    const { WATCH } = await import('/connection.js');
+    WATCH.sent.push((line) => window.__sent.push(line));
+    WATCH.events.push((event) => window.__heard.push(event.type));
     window.__S = (await import('/state.js')).S;
   });
   return page;
@@ -147,7 +149,8 @@ test('the factory bank asks for its names once; a name arriving renames its row 
   assert.equal(await factory.getAttribute('aria-pressed'), 'true');
   assert.equal(await page.locator('#rows .row-label').first().textContent(), 'F01-1');
   const first = page.locator('#rows .row-name').first();
-  await page.waitForFunction(() => document.querySelector('#rows .row-name').textContent !== '…', null, { timeout: 30000 });
+  // The factory names are read after the user bank's.
+  await page.waitForFunction(() => document.querySelector('#rows .row-name').textContent !== '…', null, { timeout: 90000 });
   assert.equal(await first.textContent(), await state(page, () => window.__S.names[0][0]));
   await assertClean(page);
 
@@ -433,7 +436,7 @@ test('the preset menu: its items, hints, focus, wrapping, placement inside the w
     ['paste', true, 'Factory presets cannot be changed'],
   ]);
   assert.equal(await menu.locator('[data-item=export]').evaluate((i) => document.activeElement === i), true);
-  await menu.locator('[data-item=rename]').click();
+  await menu.locator('[data-item=rename]').dispatchEvent('click');
   assert.equal(await page.locator('#ask').isVisible(), false, 'a disabled item does nothing');
   await page.keyboard.press('Escape');
   await page.evaluate(() => { window.__S.progress = { what: 'Reading presets', done: 1, total: 99 }; });
@@ -637,7 +640,7 @@ test('CTRL/EXP opens its window', async () => {
 });
 
 test('a knob dragged while the pedal sends changes does not jump; one redraw follows the release', async () => {
-  const busy = await startServer({ flags: ['--knob-every', '400', '--knob-from', '3000'] });
+  const busy = await startServer({ flags: ['--knob-every', '700', '--knob-from', '2000'] });
   try {
     const page = await editor(busy.origin);
     await page.evaluate(async () => {
@@ -652,8 +655,8 @@ test('a knob dragged while the pedal sends changes does not jump; one redraw fol
       }
       window.addEventListener('pointerup', () => { window.__released = performance.now(); }, true);
     });
-    // The player is turning knobs on the pedal: its changes are being drawn.
-    await page.waitForFunction(() => window.__drawn.length > 0, null, { timeout: 20000 });
+    // The pedal's turns are reported once the names are read.
+    await page.waitForFunction(() => window.__heard.includes('current'), null, { timeout: 90000 });
     const box = await volumeKnob(page).locator('.dial').boundingBox();
     const x = Math.round(box.x + box.width / 2);
     const y = Math.round(box.y + box.height / 2);
@@ -661,18 +664,20 @@ test('a knob dragged while the pedal sends changes does not jump; one redraw fol
     await page.mouse.down();
     await page.evaluate(() => {
       window.__drawn = [];
+      window.__heard = [];
       window.__knob = document.querySelector('[aria-label=VOLUME]');
-      window.__events = 0;
     });
     const start = Number(await page.evaluate(() => window.__knob.getAttribute('aria-valuenow')));
-    const values = [];
-    for (let step = 1; step <= 8; step += 1) {
-      await page.mouse.move(x, y - step * 2);
-      await page.waitForTimeout(150);
-      values.push(Number(await page.evaluate(() => window.__knob.getAttribute('aria-valuenow'))));
-    }
-    const expected = Array.from({ length: 8 }, (_, i) => Math.min(99, Math.round(start + ((i + 1) * 2 * 99) / 160)));
-    assert.deepEqual(values, expected, 'the knob follows the pointer only');
+    const shown = () => page.evaluate(() => Number(window.__knob.getAttribute('aria-valuenow')));
+    const expect = (risen) => Math.min(99, Math.max(0, Math.round(start + (risen * 99) / 160)));
+    await page.mouse.move(x, y - 20, { steps: 4 });
+    assert.equal(await shown(), expect(20));
+    // Held still, the pedal gets to report the player's turns.
+    await page.waitForFunction(() => window.__heard.includes('current'), null, { timeout: 30000 });
+    await page.waitForTimeout(100);
+    assert.equal(await shown(), expect(20), 'the pedal\'s report does not move the held knob');
+    await page.mouse.move(x, y - 40, { steps: 4 });
+    assert.equal(await shown(), expect(40), 'the knob follows the pointer only');
     assert.deepEqual(await state(page, () => window.__drawn), [], 'nothing is drawn while the knob is held');
     assert.equal(await page.evaluate(() => window.__knob.isConnected), true, 'the held knob is never replaced');
     await page.mouse.up();

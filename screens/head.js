@@ -120,6 +120,10 @@ async function openCtrlExp() {
 
 // ---- Drawing ---------------------------------------------------------------------
 
+// Parts other screens put in the head's row, after the name: `history`
+// gives the undo and redo buttons.
+export const HEAD_PARTS = { history: null };
+
 let head = null;
 
 function build() {
@@ -149,6 +153,7 @@ function build() {
     h('div', { class: 'naming' },
       h('div', { class: 'name-line' }, field, parts.star, parts.twin),
       parts.state),
+    HEAD_PARTS.history?.(),
     h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'BPM' }), parts.tempoSlot),
     h('button', { type: 'button', class: 'btn outline tap', title: 'Tap to set the tempo', text: 'TAP', onclick: () => tap() }),
     h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'VOLUME' }), parts.volumeSlot),
