@@ -698,28 +698,47 @@ test('benchmark: a whole redraw of the list and the head, and a name event to it
   const figures = await page.evaluate(async () => {
     const { VIEWS } = await import('/draw.js');
     const { HOOKS } = await import('/connection.js');
+    const { drawList } = await import('/list.js');
     const S = window.__S;
     for (let patch = 0; patch < 99; patch += 1) S.names[1][patch] ??= `Preset number ${patch}`;
-    const redraws = [];
-    for (let i = 0; i < 50; i += 1) {
-      const started = performance.now();
+    const time = async (run) => {
+      const times = [];
+      for (let i = 0; i < 50; i += 1) {
+        const started = performance.now();
+        await run(i);
+        times.push(performance.now() - started);
+      }
+      return times;
+    };
+    // Laid out too, as the next frame would.
+    const whole = await time(() => {
+      drawList({ whole: true });
+      VIEWS.head();
+      return document.body.offsetHeight;
+    });
+    const redraw = await time((i) => {
+      S.patch = i % 2 ? 40 : 41;
       VIEWS.list();
       VIEWS.head();
-      document.body.offsetHeight;
-      redraws.push(performance.now() - started);
-    }
-    const names = [];
-    for (let i = 0; i < 50; i += 1) {
-      const started = performance.now();
+      return document.body.offsetHeight;
+    });
+    const names = await time(async (i) => {
       S.names[1][40] = `Renamed ${i}`;
       HOOKS.drawName(1, 40);
       await new Promise((r) => requestAnimationFrame(() => r()));
-      names.push(performance.now() - started);
-    }
-    return { redraws, names };
+    });
+    const inPlace = await time((i) => {
+      S.names[1][40] = `Renamed ${i}`;
+      HOOKS.drawName(1, 40);
+      return document.body.offsetHeight;
+    });
+    return { whole, redraw, names, inPlace };
   });
-  benchmark('presets view redraw (99 named rows and head), median of 50', `${median(figures.redraws).toFixed(2)} ms`, 'under 4 ms');
-  benchmark('"name" event to its row painted, median of 50', `${median(figures.names).toFixed(2)} ms`);
+  const ms = (list) => `${median(list).toFixed(2)} ms`;
+  benchmark('presets view, 99 named rows made afresh and the head, median of 50', ms(figures.whole), 'under 4 ms');
+  benchmark('presets view redrawn for another marked row (rows kept), median of 50', ms(figures.redraw), 'under 4 ms');
+  benchmark('"name" event to its row changed and laid out, median of 50', ms(figures.inPlace));
+  benchmark('"name" event to its row on screen (next frame), median of 50', ms(figures.names));
   assert.equal(await row(page, 'P14-2').locator('.row-name').textContent(), 'Renamed 49');
   await page.context().close();
 });

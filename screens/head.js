@@ -191,11 +191,20 @@ export function drawHead() {
   head.label.textContent = patchLabel(S.bank, S.patch);
   if (document.activeElement !== head.field) head.field.value = S.preset.name ?? '';
   fitName();
+  // Knobs in use stay as they are; the others take the preset's values (made
+  // once, then moved: the same as making them afresh, at a fraction of it).
   if (!S.holding && !holds(head.tempoSlot) && !holds(head.volumeSlot)) {
-    head.tempo = knob(TEMPO, S.preset.bpm ?? TEMPO.min, setTempo, true, 'beside');
-    head.volume = knob(VOLUME, S.preset.volume ?? 0, setVolume, true, 'beside');
-    head.tempoSlot.replaceChildren(head.tempo);
-    head.volumeSlot.replaceChildren(head.volume);
+    const bpm = S.preset.bpm ?? TEMPO.min;
+    const volume = S.preset.volume ?? VOLUME.min;
+    if (head.tempo) {
+      head.tempo.move(bpm);
+      head.volume.move(volume);
+    } else {
+      head.tempo = knob(TEMPO, bpm, setTempo, true, 'beside');
+      head.volume = knob(VOLUME, volume, setVolume, true, 'beside');
+      head.tempoSlot.replaceChildren(head.tempo);
+      head.volumeSlot.replaceChildren(head.volume);
+    }
   }
   placeStar();
   head.star.hidden = !(S.dirty && S.preset);
