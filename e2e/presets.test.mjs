@@ -1,6 +1,9 @@
 import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median } from './harness.mjs';
+import { readFile } from 'node:fs/promises';
+import {
+  startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median, MODEL_LIST,
+} from './harness.mjs';
 
 let server;
 let browser;
@@ -691,6 +694,75 @@ test('a knob dragged while the pedal sends changes does not jump; one redraw fol
   } finally {
     await busy.stop();
   }
+});
+
+// The desktop shell's bridge, put in place before the page's scripts run:
+// its MIDI goes to the dev server's simulated pedal, its save window answers
+// with a chosen path, and it keeps what it was asked to write.
+function desktopShell(modelList) {
+  localStorage.setItem('kju-catalog', modelList);
+  window.__shell = { calls: [], written: {}, listeners: {} };
+  window.toneloomShell = {
+    async invoke(name, args) {
+      window.__shell.calls.push([name, args]);
+      if (name === 'read_catalog') throw new Error('not installed here');
+      if (name === 'suggest_backup_path') return `/home/player/Documents/${args.name}`;
+      if (name === 'save_backup_to') {
+        window.__shell.written[args.path] = args.text;
+        return args.path;
+      }
+      if (name === 'midi_send') {
+        const hex = args.bytes.map((b) => b.toString(16).padStart(2, '0')).join('');
+        const answer = await (await fetch('/midi', { method: 'POST', body: hex })).text();
+        for (const line of answer.split('\n').filter(Boolean)) {
+          window.__shell.listeners['midi-in']?.({ payload: line.match(/../g).map((pair) => parseInt(pair, 16)) });
+        }
+      }
+      return null;
+    },
+    async listen(name, handler) {
+      window.__shell.listeners[name] = handler;
+      return () => { delete window.__shell.listeners[name]; };
+    },
+    async saveDialog(options) {
+      window.__shell.calls.push(['save window', options]);
+      return window.__shell.backOut ? null : '/home/player/Documents/Chosen.kjubackup';
+    },
+  };
+}
+
+test('in the desktop window: selecting, and exporting through the shell\'s save window', async () => {
+  const page = await openPage(browser, server.origin);
+  await page.addInitScript(desktopShell, await readFile(MODEL_LIST, 'utf8'));
+  await page.goto(`${server.origin}/`);
+  await page.locator('#head .name-field').waitFor({ timeout: 20000 });
+  await page.evaluate(async () => { window.__S = (await import('/state.js')).S; });
+  await namesRead(page, 1, 12);
+  await select(page, 'P04-1');
+  const name = await state(page, () => window.__S.names[1][9]);
+  const menu = await openMenu(page, 'P04-1');
+  await menu.locator('[data-item=export]').click();
+  await toast(page, `P04-1 ${name} saved to /home/player/Documents/Chosen.kjubackup`);
+  const calls = await page.evaluate(() => window.__shell.calls.filter(([n]) => !n.startsWith('midi')));
+  const suggested = `P04-1_${name.replace(/[^A-Za-z0-9]+/g, '-').replace(/^-+|-+$/g, '') || 'preset'}.kjubackup`;
+  assert.deepEqual(calls.slice(-3), [
+    ['suggest_backup_path', { name: suggested }],
+    ['save window', {
+      title: 'Save the file',
+      defaultPath: `/home/player/Documents/${suggested}`,
+      filters: [{ name: 'KJU Ampero Mini backup', extensions: ['kjubackup'] }],
+    }],
+    ['save_backup_to', { path: '/home/player/Documents/Chosen.kjubackup', text: calls.at(-1)[1].text }],
+  ]);
+  assert.match(calls.at(-1)[1].text, /^KJU-AMPERO-MINI-BACKUP 1\npreset [0-9a-f]+\n/);
+
+  // Backing out of the save window saves nothing and says so.
+  await page.evaluate(() => { window.__shell.backOut = true; });
+  await (await openMenu(page, 'P04-1')).locator('[data-item=export]').click();
+  await toast(page, 'Export cancelled: nothing was saved');
+  assert.equal(await page.evaluate(() => Object.keys(window.__shell.written).length), 1);
+  await assertClean(page);
+  await page.context().close();
 });
 
 test('benchmark: a whole redraw of the list and the head, and a name event to its row', async () => {
