@@ -378,12 +378,15 @@ test('Save on a factory preset asks where to, with P01-1 chosen, and saves there
   await page.context().close();
 });
 
+// Right-clicks a row (at a given point of the window when `at` is given).
 async function openMenu(page, label, at) {
   const target = row(page, label);
   if (at) {
-    await target.evaluate((button, { x, y }) => button.dispatchEvent(new MouseEvent('contextmenu', {
-      bubbles: true, cancelable: true, clientX: x, clientY: y, button: 2,
-    })), at);
+    await target.evaluate((button, { x, y }) => {
+      const press = { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 2 };
+      button.dispatchEvent(new PointerEvent('pointerdown', press));
+      button.dispatchEvent(new MouseEvent('contextmenu', press));
+    }, at);
   } else await target.click({ button: 'right' });
   const menu = page.locator('#preset-menu');
   await menu.waitFor();
@@ -418,6 +421,20 @@ test('the preset menu: its items, hints, focus, wrapping, placement inside the w
   assert.ok(box.x + box.width <= size.width - 4 + 0.5 && box.y + box.height <= size.height - 4 + 0.5, JSON.stringify(box));
   assert.ok(box.width >= 190);
   await keepScreenshot(page, 'presets-menu-corner');
+
+  // From the keyboard it opens under the row, 40 pixels in from its left edge.
+  await page.mouse.click(700, 500);
+  await row(page, 'P01-3').focus();
+  await page.keyboard.press('Shift+F10');
+  menu = page.locator('#preset-menu');
+  await menu.waitFor();
+  const rowBox = await row(page, 'P01-3').boundingBox();
+  const opened = await menu.boundingBox();
+  assert.ok(Math.abs(opened.x - (rowBox.x + 40)) < 1 && Math.abs(opened.y - (rowBox.y + rowBox.height)) < 1,
+    `${JSON.stringify(opened)} under ${JSON.stringify(rowBox)}`);
+  assert.match(await menu.locator('.menu-title').textContent(), /^P01-3/);
+  await page.keyboard.press('Escape');
+  assert.equal(await row(page, 'P01-3').evaluate((r) => document.activeElement === r), true, 'Escape gives the row its focus back');
 
   // A press outside closes it; so does resizing the window.
   await page.mouse.click(700, 500);
@@ -694,6 +711,143 @@ test('a knob dragged while the pedal sends changes does not jump; one redraw fol
   } finally {
     await busy.stop();
   }
+});
+
+// Puts a row of controls on the landing page, each reporting its callbacks
+// into window.__calls under its key.
+async function gallery(page) {
+  await page.goto(`${server.origin}/`);
+  await page.locator('#landing').waitFor({ state: 'visible' });
+  await page.evaluate(async () => {
+    const { knob, slide, band } = await import('/knob.js');
+    const eq = { name: 'Low', min: 0, max: 48, smin: -12, smax: 12 };
+    const gain = { name: 'Gain', min: 0, max: 100, smin: 0, smax: 10 };
+    const notes = { name: 'Time', min: 0, max: 2, smin: 0, smax: 2, labels: ['1/4', '1/8', '1/16', 'never shown'] };
+    const fixed = { name: 'Fixed', min: 5, max: 5, smin: 5, smax: 5 };
+    window.__calls = {};
+    const report = (key) => (value) => (window.__calls[key] ??= []).push(value);
+    const controls = {
+      plain: knob(gain, 73, report('plain')),
+      small: knob(eq, 19, report('small'), true),
+      amp: knob({ ...gain, name: 'Bass' }, 55, report('amp'), false, 'amp'),
+      notes: knob(notes, 1, report('notes')),
+      fixed: knob(fixed, 5, report('fixed')),
+      upright: slide(eq, 24, report('upright')),
+      across: slide({ ...eq, name: 'Mid' }, 10, report('across'), { angle: 0, length: 200 }),
+      slanted: slide({ ...gain, name: 'Tilt' }, 30, report('slanted'), { angle: 45 }),
+      bare: slide({ ...eq, name: 'Bare' }, 30, report('bare'), { bare: true }),
+      band: band({ ...eq, name: 'High' }, 24, report('band')),
+    };
+    const shelf = document.createElement('div');
+    shelf.id = 'shelf';
+    shelf.style.cssText = 'position:fixed;inset:0;z-index:30;display:flex;flex-wrap:wrap;align-items:center;gap:28px;padding:40px;background:#131923';
+    for (const [key, control] of Object.entries(controls)) {
+      control.dataset.key = key;
+      shelf.append(control);
+    }
+    document.body.append(shelf);
+    window.__controls = controls;
+  });
+}
+const calls = (page, key) => page.evaluate((k) => window.__calls[k] ?? [], key);
+const shelved = (page, key) => page.locator(`#shelf [data-key=${key}]`);
+
+test('sliders follow the pointer along their angle; bands keep their two halves together; labels cannot be typed', async () => {
+  const page = await openPage(browser, server.origin);
+  await gallery(page);
+  await keepScreenshot(page, 'controls');
+  assert.deepEqual(await audit(page), []);
+
+  // A press on the rail sets the value from the pointer at once.
+  const press = async (key, fx, fy) => {
+    const box = await shelved(page, key).locator('.rail').boundingBox();
+    await page.mouse.click(box.x + box.width / 2 + fx, box.y + box.height / 2 + fy);
+  };
+  await press('upright', 0, -48);
+  await press('upright', 0, 0);
+  await press('upright', 10, 24);
+  assert.deepEqual(await calls(page, 'upright'), [48, 24, 12]);
+  await press('across', 50, -10);
+  await press('across', -100, 0);
+  assert.deepEqual(await calls(page, 'across'), [36, 0]);
+  await press('slanted', 24, -24);
+  assert.deepEqual(await calls(page, 'slanted'), [85]);
+  const upright = shelved(page, 'upright').getByRole('slider', { name: 'Low slider' });
+  assert.equal(await upright.getAttribute('aria-orientation'), 'vertical');
+  assert.deepEqual([await upright.getAttribute('aria-valuemin'), await upright.getAttribute('aria-valuemax')], ['-12', '12']);
+  assert.equal(await upright.getAttribute('aria-valuenow'), '-6');
+  assert.equal(await shelved(page, 'across').getByRole('slider').getAttribute('aria-orientation'), 'horizontal');
+
+  // The fill starts at the zero mark of a range that cuts and boosts.
+  const fill = (key) => shelved(page, key).locator('.fill').evaluate((f) => [Number(f.getAttribute('x')), Number(f.getAttribute('width'))]);
+  assert.deepEqual(await fill('upright'), [-24, 24]);
+  assert.deepEqual(await fill('slanted'), [-48, 81.6]);
+
+  // A slider with its number can be typed into, with a comma; a bare one cannot.
+  await shelved(page, 'upright').locator('.num').dblclick();
+  const field = shelved(page, 'upright').locator('input');
+  assert.equal(await field.inputValue(), '-6.0');
+  await field.fill('2,5');
+  await field.press('Enter');
+  assert.deepEqual((await calls(page, 'upright')).at(-1), 29);
+  assert.equal(await upright.evaluate((r) => document.activeElement === r), true);
+  assert.equal(await shelved(page, 'bare').locator('.num').count(), 0);
+  await shelved(page, 'bare').locator('.rail').dblclick();
+  assert.equal(await shelved(page, 'bare').locator('input').count(), 0);
+
+  // A knob with labels shows them, tells its raw value, and takes no typing.
+  const notes = shelved(page, 'notes');
+  assert.equal(await notes.locator('.num').textContent(), '1/8');
+  assert.equal(await notes.getByRole('slider').getAttribute('aria-valuenow'), '1');
+  assert.equal(await notes.getByRole('slider').getAttribute('aria-valuetext'), '1/8');
+  await notes.locator('.num').dblclick();
+  assert.equal(await notes.locator('input').count(), 0);
+  await notes.getByRole('slider').focus();
+  for (const key of ['PageUp', 'ArrowUp', 'ArrowDown']) await page.keyboard.press(key);
+  assert.deepEqual(await calls(page, 'notes'), [2, 1], 'no call for a value held at max');
+  assert.equal(await notes.locator('.num').textContent(), '1/8');
+
+  // A parameter with one value never moves.
+  await shelved(page, 'fixed').getByRole('slider').focus();
+  await page.keyboard.press('PageUp');
+  await shelved(page, 'fixed').locator('.dial').hover();
+  await page.mouse.wheel(0, -100);
+  assert.deepEqual(await calls(page, 'fixed'), []);
+
+  // The amplifier look prints 0 to 10 around the knob and its name above.
+  const amp = shelved(page, 'amp');
+  assert.deepEqual(await amp.locator('.amp-scale text').allTextContents(), ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '10']);
+  assert.equal(await amp.locator('.lit').count(), 0);
+  assert.equal(await amp.evaluate((k) => k.firstElementChild.className), 'name');
+
+  // A band: its slider and its knob show one value, and one call per change.
+  const band = shelved(page, 'band');
+  const bandValues = () => band.getByRole('slider').evaluateAll((s) => s.map((e) => e.getAttribute('aria-valuenow')));
+  const rail = await band.locator('.rail').boundingBox();
+  await page.mouse.move(rail.x + rail.width / 2, rail.y + rail.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(rail.x + rail.width / 2, rail.y + rail.height / 2 - 24, { steps: 6 });
+  await page.mouse.up();
+  assert.deepEqual(await bandValues(), ['6', '6']);
+  const dragCalls = await calls(page, 'band');
+  assert.equal(dragCalls.at(-1), 36);
+  assert.equal(new Set(dragCalls).size, dragCalls.length, 'one call per change');
+  await band.locator('.knob .dial').hover();
+  await page.mouse.wheel(0, 100);
+  assert.deepEqual(await bandValues(), ['5.5', '5.5']);
+  assert.deepEqual((await calls(page, 'band')).slice(dragCalls.length), [35]);
+  await band.locator('.knob .num').dblclick();
+  await band.locator('.knob input').fill('-12');
+  await band.locator('.knob input').press('Enter');
+  assert.deepEqual(await bandValues(), ['-12', '-12']);
+  assert.deepEqual((await calls(page, 'band')).slice(dragCalls.length), [35, 0]);
+  // Moved from outside, a control follows without calling back.
+  await page.evaluate(() => window.__controls.band.move(40));
+  assert.deepEqual(await bandValues(), ['8', '8']);
+  assert.equal(await page.evaluate(() => window.__controls.band.value), 40);
+  assert.deepEqual((await calls(page, 'band')).slice(dragCalls.length), [35, 0]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });
 
 // The desktop shell's bridge, put in place before the page's scripts run:

@@ -99,15 +99,25 @@ function rowEvents(rows) {
     const button = event.target.closest('.row');
     if (button) choosePreset(listBank, Number(button.dataset.patch));
   });
+  // A menu that follows a right press opens at the pointer; one opened from
+  // the keyboard (the context-menu key, Shift-F10) has no pointer position
+  // and opens under the row instead.
+  let pressedAt = -Infinity;
+  rows.addEventListener('pointerdown', (event) => {
+    pressedAt = event.button === 2 ? event.timeStamp : -Infinity;
+  });
+  rows.addEventListener('keydown', () => {
+    pressedAt = -Infinity;
+  });
   rows.addEventListener('contextmenu', (event) => {
     const button = event.target.closest('.row');
     if (!button) return;
     event.preventDefault();
     const patch = Number(button.dataset.patch);
-    // The context-menu key gives no pointer position: open under the row.
+    const fromPointer = event.timeStamp - pressedAt < 1500 && Number.isFinite(event.clientX);
+    pressedAt = -Infinity;
     let point = { x: event.clientX, y: event.clientY };
-    const placed = Number.isFinite(point.x) && Number.isFinite(point.y) && (point.x !== 0 || point.y !== 0);
-    if (!placed) {
+    if (!fromPointer) {
       const box = button.getBoundingClientRect();
       point = { x: box.left + 40, y: box.bottom };
     }
