@@ -174,6 +174,23 @@ test('the factory bank asks for its names once; a name arriving renames its row 
   await page.context().close();
 });
 
+test('when the pedal moves to a factory preset first, the list follows without asking; Factory then asks once', async () => {
+  const page = await editor();
+  // As when the player picks a factory preset on the pedal itself.
+  await page.evaluate(async () => (await import('/connection.js')).session.command('select 0 4'));
+  await page.waitForFunction(() => document.querySelector('#head .head-label').textContent === 'F02-2');
+  assert.equal(await page.locator('#list .bank[aria-pressed=true]').textContent(), 'Factory');
+  assert.equal(await page.locator('#rows .row[aria-current=true] .row-label').textContent(), 'F02-2');
+  const names = await page.locator('#rows .row-name').allTextContents();
+  assert.equal(names.length, 99);
+  assert.ok(names.every((name) => name === '…'), names.join());
+  assert.deepEqual(await sent(page), []);
+  await page.locator('#list .bank', { hasText: 'Factory' }).click();
+  await page.locator('#list .bank', { hasText: 'Factory' }).click();
+  assert.deepEqual(await sent(page), ['names 0']);
+  await page.context().close();
+});
+
 test('searching "p02" leaves P02-1 to P02-3 and any preset whose name holds it', async () => {
   const page = await editor();
   await namesRead(page, 1, 12);

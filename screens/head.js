@@ -154,16 +154,19 @@ function build() {
       h('div', { class: 'name-line' }, field, parts.star, parts.twin),
       parts.state),
     HEAD_PARTS.history?.(),
-    h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'BPM' }), parts.tempoSlot),
-    h('button', { type: 'button', class: 'btn outline tap', title: 'Tap to set the tempo', text: 'TAP', onclick: () => tap() }),
-    h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'VOLUME' }), parts.volumeSlot),
-    h('button', {
-      type: 'button', class: 'btn outline ctrl-exp', title: 'CTRL switches, quick access knobs and the expression pedal',
-      text: 'CTRL/EXP', onclick: () => openCtrlExp(),
-    }),
-    h('div', { class: 'saving' },
-      h('button', { type: 'button', class: 'btn link', text: 'Save to…', onclick: () => saveAs() }),
-      h('button', { type: 'button', class: 'btn gold', text: 'Save', onclick: () => save() })));
+    // The controls keep together: in a narrow window they move under the
+    // name as one row.
+    h('div', { class: 'head-controls' },
+      h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'BPM' }), parts.tempoSlot),
+      h('button', { type: 'button', class: 'btn outline tap', title: 'Tap to set the tempo', text: 'TAP', onclick: () => tap() }),
+      h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'VOLUME' }), parts.volumeSlot),
+      h('button', {
+        type: 'button', class: 'btn outline ctrl-exp', title: 'CTRL switches, quick access knobs and the expression pedal',
+        text: 'CTRL/EXP', onclick: () => openCtrlExp(),
+      }),
+      h('div', { class: 'saving' },
+        h('button', { type: 'button', class: 'btn link', text: 'Save to…', onclick: () => saveAs() }),
+        h('button', { type: 'button', class: 'btn gold', text: 'Save', onclick: () => save() }))));
   return parts;
 }
 
