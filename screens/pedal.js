@@ -112,12 +112,12 @@ const disc = (g, u, v, z, r, n = 20) => ring(u, v, r, r, n).map(([x, y]) => g.at
 // ---- knob fitting ----------------------------------------------------------
 
 // A knob's outline: its circle of radius x reach at the face and at its top.
-function knobOutline(g, k) {
+function knobOutline(g, k, around = true) {
   const z = g.height(k.v);
   const pts = [];
   // A polygon round the circle rather than inside it, so that outlines
   // kept apart mean circles kept apart.
-  const R = (k.r * k.reach) / Math.cos(Math.PI / 12);
+  const R = (k.r * k.reach) / (around ? Math.cos(Math.PI / 12) : 1);
   for (const [x, y] of ring(k.u, k.v, R, R, 12)) pts.push(g.at(x, y, z), g.at(x, y, z + k.r * k.rise));
   return hull(pts);
 }
@@ -516,7 +516,8 @@ function knob(sheet, g, k, cap) {
 // every knob and of whatever was printed or kept free before. Gives the
 // names to print as { i, text, x, y, max }; `taken` grows by each one.
 export function namePlaces(g, knobs, labels, taken) {
-  const outlines = knobs.map((k) => knobOutline(g, k));
+  // A name is placed 1 beyond its knob's reach: measured on the circle.
+  const outlines = knobs.map((k) => knobOutline(g, k, false));
   const places = [];
   knobs.forEach((k, i) => {
     if (i >= labels.length || labels[i] === undefined || labels[i] === null) return;
