@@ -240,7 +240,13 @@ function build({ h, knob, slide, hold, model, value, put }) {
     view.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
       event.preventDefault();
-      view.setPointerCapture?.(event.pointerId);
+      // Capture keeps the drag when the hand leaves the drawing; a pointer
+      // the browser no longer knows (already lifted) cannot be captured.
+      try {
+        view.setPointerCapture?.(event.pointerId);
+      } catch {
+        // the drag still follows moves over the drawing
+      }
       drag = { id: event.pointerId, toDrawing: view.getScreenCTM().inverse(), dx: 0, dy: 0 };
       dragging = true;
       const [px, py] = pointIn(event);
