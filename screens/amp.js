@@ -498,7 +498,9 @@ export function drawAmp(s, name, d) {
   if (d.cr) corners(s, w, h, d.cr);
   if (d.logo || !d.lg) {
     const logo = d.logo ?? {};
-    const area = logo.area ?? (logo.panel ? panel : main);
+    // A brow carries the name, as on the combos that have one.
+    const brow = d.brow ? [9, 9, w - 18, d.brow[0]] : null;
+    const area = logo.area ?? (logo.panel ? panel : brow ?? main);
     lettering(s, logo, name, area);
   } else {
     badge(s, d.lg, name, main, panel);

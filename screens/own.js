@@ -3,8 +3,12 @@
 // amplifier's five slots as an amplifier whose look is guessed from the
 // capture's name; impulse responses as a small screen showing a decaying
 // response. Whatever the name says, it is only ever lettered, never a logo.
-import { register, registered, drawerOf } from './art.js';
-import { box, corners } from './amp.js';
+import { register } from './art.js';
+import { box, corners, drawAmp } from './amp.js';
+import { PLAIN } from './plain.js';
+
+// The pedal drawer, until its own module is in.
+const drawPedal = PLAIN.pedal;
 
 export const OWN = ['#243b6b', '#5b2a6b', '#1f6b55', '#7a4a1c', '#7a1f36', '#456b1f', '#1c6478', '#7a6a12', '#46308a', '#8a3820'];
 
@@ -206,13 +210,10 @@ export function drawCapture(s, name, slot = 0) {
   const full = String(name ?? '');
   const shown = cut(full, 17, 18);
   if (slot >= 5) {
-    const draw = registered('amp') ? drawerOf('amp') : null;
-    if (draw) draw(s, shown, lookOf(full, slot).record, []);
+    drawAmp(s, shown, lookOf(full, slot).record);
     return;
   }
-  const draw = registered('pedal') ? drawerOf('pedal') : null;
-  if (!draw) return;
-  draw(s, shown, capturePedal(slot), []);
+  drawPedal(s, shown, capturePedal(slot), []);
   const { W, L, H } = STOMP;
   s.text(`NAM ${slot + 1}`, W / 2 - 0.28 * H, 0.84 * 0.685 * L - H + 3, 7.5, '#17181c', { face: 'sans' });
 }
