@@ -63,7 +63,7 @@ const PARTS = {
       s.line([[at, y - 2], [at, y + h + 2]], colour, 0.8);
     }
   },
-  eye(s, x, y, r, colour = '#3dff8a') {
+  eye(s, x, y, r, _, colour = '#3dff8a') {
     s.circle(x, y, r + 2, s.lin(METAL, 0, 0, 0.7, 1), { stroke: '#000000', 'stroke-opacity': 0.6, 'stroke-width': 0.5 });
     s.circle(x, y, r, '#041208');
     s.circle(x, y, r * 0.9, s.rad([[0, lit(colour, 0.5)], [0.6, colour, 0.8], [1, colour, 0.1]]));
@@ -78,7 +78,7 @@ const PARTS = {
   jacks(s, x, y, count, step) {
     for (let i = 0; i < count; i++) socket(s, x + i * step, y, 4.6);
   },
-  reel(s, x, y, r, colour = '#b9bfc8') {
+  reel(s, x, y, r, _, colour = '#b9bfc8') {
     s.circle(x + 1.2, y + 1.6, r, '#000000', { opacity: 0.3 });
     s.circle(x, y, r, s.rad([[0, lit(colour, 0.3)], [0.8, colour], [1, dim(colour, 0.3)]], 0.4, 0.35, 0.7), { stroke: '#000000', 'stroke-opacity': 0.6, 'stroke-width': 0.6 });
     s.circle(x, y, 0.62 * r, '#3a2a1c', { opacity: 0.9 });
@@ -114,7 +114,7 @@ export function drawUnit(s, name, d) {
     const [kind, x = 0, y = 0, a = 0, b = 0, colour, extra] = part;
     if (kind === 'ears') PARTS.ears(s, w, h);
     else if (kind === 'label') PARTS.label(s, x, y, a || 10, b || w - 20, colour || (isDark(c) ? '#f4f4f1' : '#17181c'), extra || 'edo', name);
-    else PARTS[kind]?.(s, x, y, a, b, colour, extra);
+    else if (Object.hasOwn(PARTS, kind)) PARTS[kind](s, x, y, a, b, colour, extra);
   }
 }
 

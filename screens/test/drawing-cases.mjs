@@ -3,6 +3,7 @@
 // and impulse-response names. Shared by the Node tests and the browser's
 // contact sheets.
 import { readFileSync } from 'node:fs';
+import assert from 'node:assert/strict';
 import { DOMParser } from '@xmldom/xmldom';
 
 const LIST = process.env.TONELOOM_MODEL_LIST ?? new URL('../../sim/data/algorithm_50.xml', import.meta.url);
@@ -47,3 +48,13 @@ export const CAPTURES = [
 // Names that must draw without an exception and without markup.
 export const AWKWARD = ['', '!@#$%^&*()_+{}|:', 'Crème brûlée rig', 'Ångström Ünïcødé', '<script>alert(1)</script>',
   'a"b\'c&d<e>f', '\u65e5\u672c\u8a9e\u306e\u540d\u524d', 'x'.repeat(300), '\ud83c\udfb8 emoji'];
+
+// A strict parse: any XML error fails the test with the parser's message.
+export function parse(svg) {
+  const fail = (level) => (message) => { throw new Error(`${level}: ${message}\n${svg.slice(0, 300)}`); };
+  const doc = new DOMParser({ onError: (level, message) => { if (level !== 'warning') fail(level)(message); } })
+    .parseFromString(svg, 'image/svg+xml');
+  assert.equal(doc.documentElement.tagName, 'svg');
+  return doc.documentElement;
+}
+
