@@ -58,6 +58,11 @@ const NO_PAINT = '#5b6b7f';
 // ---- drawers ----------------------------------------------------------------
 
 const DRAWERS = new Map();
+
+// The lettering tool listens to every text the drawings write, to shape
+// those texts in advance; nothing else sets this.
+let heard = null;
+export const hearLettering = (listener) => { heard = listener; };
 export function register(type, draw) { DRAWERS.set(type, draw); }
 export const registered = (type) => DRAWERS.has(type);
 
@@ -144,6 +149,8 @@ export const FAMILY = {
 export const FACES = Object.keys(FAMILY);
 export const WIDE = { edo: 0.56, print: 0.5, hand: 0.42, brush: 0.44, round: 0.52, plate: 0.72, slab: 0.68, block: 0.54 };
 export const WEIGHT = { edo: 400, print: 700, hand: 600, brush: 400, round: 900, plate: 700, block: 400 };
+// Faces with an italic of their own in the glyph table, as face + "-i".
+export const ITALICS = new Set(['serif', 'geo']);
 export const wideOf = (face) => WIDE[face] ?? 0.62;
 
 // Outlines are split into commands once, on first use, and kept by glyph id.
@@ -357,7 +364,8 @@ export class Sheet {
     const estimate = count * size * wideOf(face);
     const squeezed = max > 0 && estimate > max;
     const italic = attrs?.['font-style'] === 'italic';
-    const used = italic && GLYPHS.t[`${face}-i`] ? `${face}-i` : face;
+    const used = italic && ITALICS.has(face) ? `${face}-i` : face;
+    heard?.(used, str, spacing !== 0);
     const run = runOf(used, str, spacing !== 0);
     if (run) {
       const k = size / 1000;
