@@ -48,9 +48,8 @@ async function sheetPage() {
   }));
   await page.goto(`${server.origin}/drawing-sheet`);
   await page.evaluate(async () => {
-    const load = ['amp', 'cab', 'unit', 'instrument', 'own'].map((m) => import(`/${m}.js`));
-    window.__art = (await import('/art.js')).art;
-    await Promise.all(load);
+    // The screens' own entry to the drawings, with every drawer that is there.
+    window.__art = (await import('/drawings.js')).art;
   });
   return page;
 }
@@ -109,16 +108,17 @@ test('benchmark: each drawing kind\'s median time per drawing', async () => {
     'impulse response': OWN_FILES.filter((f) => f.kind === 'ir'),
   };
   for (const [kind, list] of Object.entries(kinds)) {
+    // The page's clock is coarse (0.1 ms), so each drawing is timed over a
+    // run of repeats; the first run of the list warms the engine up.
     const times = await page.evaluate((list) => {
-      const out = [];
-      for (let round = 0; round < 6; round++) {
-        for (const { kind, name, slot } of list) {
-          const t0 = performance.now();
-          window.__art(kind, name, slot);
-          out.push(performance.now() - t0);
-        }
-      }
-      return out.slice(list.length); // the first round warms the engine up
+      const repeat = 20;
+      const run = () => list.map(({ kind, name, slot }) => {
+        const t0 = performance.now();
+        for (let i = 0; i < repeat; i++) window.__art(kind, name, slot);
+        return (performance.now() - t0) / repeat;
+      });
+      run();
+      return run();
     }, list);
     benchmark(`${kind} drawing, median per drawing`, `${median(times).toFixed(3)} ms over ${list.length} drawings`, 'under 1 ms');
   }

@@ -288,11 +288,11 @@ export function lettering(s, logo, name, [ax, ay, aw, ah]) {
 
 // A lit plate in the grille's corner that tells a capture from the real amp.
 export function capturePlate(s, text, [x, y, w, h]) {
-  const pw = Math.max(30, [...text].length * 5.2 + 8);
-  const px = x + w - pw - 5;
-  const py = y + h - 15;
-  s.rect(px, py, pw, 11, 2, '#06131a', { stroke: '#35e0ff', 'stroke-width': 0.8 });
-  s.text(text, px + pw / 2, py + 8.2, 7, '#35e0ff', { face: 'mono', max: pw - 6 });
+  const pw = [...text].length * 4.2 + 7;
+  const px = x + w - pw - 3;
+  const py = y + h - 11;
+  s.rect(px, py, pw, 8.5, 1.5, '#06131a', { stroke: '#35e0ff', 'stroke-width': 0.7 });
+  s.text(text, px + pw / 2, py + 6.3, 5.8, '#35e0ff', { face: 'mono', max: pw - 4 });
 }
 
 export function tags(s, list, w, h) {
