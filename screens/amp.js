@@ -234,10 +234,21 @@ export function badge(s, lg, name, main, panel) {
   const room = plain ? length : length - 6;
   const base = cy + 0.35 * size;
   const italic = shape === 'italic' ? { 'font-style': 'italic' } : {};
-  if (shape === 'script' || shape === 'italic') {
-    s.text(name, cx, base, size, '#000000', { face, max: room, attrs: { ...italic, stroke: '#000000', 'stroke-width': r1(0.16 * size), 'stroke-linejoin': 'round' } });
-  }
-  s.text(name, cx, base, size, ink, { face, max: room, attrs: italic });
+  const write = () => s.text(name, cx, base, size, ink, { face, max: room, attrs: italic });
+  if (shape === 'script' || shape === 'italic') layered(s, write, [['#000000', ` stroke="#000000" stroke-width="${r1(0.16 * size)}" stroke-linejoin="round"`]]);
+  else write();
+}
+
+// Lettering is the costly part of a drawing, so a name written in layers (a
+// shade, an outline, then the ink) is built once, kept among the
+// definitions, and shown by reference in each layer's paint.
+function layered(s, write, under) {
+  write();
+  const part = s.parts.pop();
+  const ink = / fill="([^"]*)"/.exec(part)[1];
+  const href = s.define(part.replace(/ fill="[^"]*"/, '').replace(/^<(\w+)/, '<$1 id="\u0000"')).slice(4, -1);
+  for (const [fill, group] of under) s.add(`<use href="${href}" fill="${fill}"${group}/>`);
+  s.add(`<use href="${href}" fill="${ink}"/>`);
 }
 
 const METAL_PLATE = [[0, '#f6f7f9'], [0.4, '#b9bfc8'], [0.6, '#e4e7eb'], [1, '#7b828c']];
@@ -271,11 +282,9 @@ export function lettering(s, logo, name, [ax, ay, aw, ah]) {
     const base = cy + (ROUND_FACES.has(face) ? 0.28 : 0.35) * size;
     const attrs = logo.italic ? { 'font-style': 'italic' } : {};
     const opts = { face, max: length, spacing: space };
-    s.text(text, cx + 0.9, base + 1.2, size, isDark(ink) ? '#ffffff' : '#000000', { ...opts, attrs: { ...attrs, opacity: 0.55 } });
-    if (logo.outline) {
-      s.text(text, cx, base, size, logo.outline, { ...opts, attrs: { ...attrs, stroke: logo.outline, 'stroke-width': r1(0.14 * size), 'stroke-linejoin': 'round' } });
-    }
-    s.text(text, cx, base, size, ink, { ...opts, attrs });
+    const under = [[isDark(ink) ? '#ffffff' : '#000000', ' transform="translate(0.9 1.2)" opacity="0.55"']];
+    if (logo.outline) under.push([logo.outline, ` stroke="${logo.outline}" stroke-width="${r1(0.14 * size)}" stroke-linejoin="round"`]);
+    layered(s, () => s.text(text, cx, base, size, ink, { face, max: length, spacing: space, attrs }), under);
     if (logo.swoosh) {
       const end = cx + length / 2;
       s.path(`M${pt(end - 1, base - 0.08 * size)}C${pt(end + 0.5 * size, base + 0.12 * size)} ${pt(cx + 0.2 * length, base + 0.5 * size)} ${pt(cx - 0.34 * length, base + 0.28 * size)}`,
