@@ -139,7 +139,9 @@ export function box(s, { w, h, depth = 40, c, x: tex = 'tolex', rise = 0.46 }) {
 export function flatKnob(s, x, y, r, style) {
   const k = FLAT_CAPS[style] ?? FLAT_CAPS.blk;
   const turn = (240 * s.rnd() - 120) * Math.PI / 180;
-  const along = (a, b) => `M${pt(x + a * r * Math.sin(turn), y - a * r * Math.cos(turn))}L${pt(x + b * r * Math.sin(turn), y - b * r * Math.cos(turn))}`;
+  // The mark runs along the turn from the top of the cap (a disc stands 0.6 up).
+  const my = k.pointer ? y : y - 0.6;
+  const along = (a, b) => `M${pt(x + a * r * Math.sin(turn), my - a * r * Math.cos(turn))}L${pt(x + b * r * Math.sin(turn), my - b * r * Math.cos(turn))}`;
   s.circle(x + 0.5 * r, y + 0.7 * r, 1.15 * r, '#000000', { opacity: 0.18 });
   s.circle(x + 0.25 * r, y + 0.35 * r, 1.05 * r, '#000000', { opacity: 0.22 });
   if (k.skirt) {

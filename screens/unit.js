@@ -1,6 +1,6 @@
 // Rack units and tape machines: a shallow box whose front is laid out piece
 // by piece from the record's parts, each [kind, x, y, a, b, colour, extra].
-import { register, lit, dim, isDark, screw, brushed } from './art.js';
+import { register, lit, dim, isDark, screw } from './art.js';
 import { box, flatKnob, lamp, socket, METAL } from './amp.js';
 
 const r1 = (v) => Math.round(v * 10) / 10;
@@ -109,7 +109,6 @@ export function drawUnit(s, name, d) {
   const h = d.h ?? 88;
   const c = d.c ?? '#1c1d20';
   box(s, { w, h, depth: 30, c, x: d.x ?? 'smooth' });
-  if ((d.x ?? 'smooth') === 'smooth') s.rect(2, 2, w - 4, h - 4, 6, brushed(s), { opacity: 0.5 });
   for (const part of d.parts ?? []) {
     const [kind, x = 0, y = 0, a = 0, b = 0, colour, extra] = part;
     if (kind === 'ears') PARTS.ears(s, w, h);
