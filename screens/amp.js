@@ -93,7 +93,8 @@ function setIn(s, x, y, w, h) {
 }
 
 export function grille(s, [x, y, w, h], g) {
-  const [kind, colour] = words(g, 'cloth', '#232323');
+  const [kind, given] = words(g, 'cloth', '#232323');
+  const colour = paint(given, '#232323');
   s.rect(x, y, w, h, 4, colour, { stroke: '#000000', 'stroke-opacity': 0.6, 'stroke-width': 0.8 });
   s.rect(x, y, w, h, 4, weave(s, kind, colour));
   setIn(s, x, y, w, h);
@@ -104,6 +105,13 @@ export function coveredArea(s, [x, y, w, h], c, tex) {
   texture(s, c, tex, x, y, w, h, 4);
   setIn(s, x, y, w, h);
 }
+
+// A design's colour, or the fallback when it is not "#" and six hex digits:
+// a slip in a record gives a plainer drawing, never a broken one.
+export const paint = (value, fallback) => (/^#[0-9a-fA-F]{6}$/.test(value ?? '') ? value : fallback);
+
+// A count from a record, kept to what a panel can hold.
+export const count = (value, fallback, most) => Math.max(0, Math.min(most, Math.round(Number.isFinite(value) ? value : fallback)));
 
 // "weave colour" or "place colour ink", with defaults for words left out.
 export function words(text, ...defaults) {
@@ -196,7 +204,8 @@ export function corners(s, w, h, colour) {
   }
 }
 
-export function lamp(s, x, y, colour, bezel = 4, lens = 2.8) {
+export function lamp(s, x, y, given, bezel = 4, lens = 2.8) {
+  const colour = paint(given, '#ff3b30');
   s.circle(x, y, 2 * bezel, s.rad([[0, colour, 0.6], [1, colour, 0]]));
   s.circle(x, y, bezel, s.lin([[0, '#f4f6f8'], [0.5, '#8d949e'], [1, '#3b4048']]), { stroke: '#000000', 'stroke-opacity': 0.5, 'stroke-width': 0.4 });
   s.circle(x, y, lens, s.rad([[0, '#ffffff'], [0.35, lit(colour, 0.2)], [1, dim(colour, 0.45)]], 0.38, 0.34, 0.68));
@@ -267,8 +276,8 @@ export function lettering(s, logo, name, [ax, ay, aw, ah]) {
   const cy = ay + v * ah;
   const max = logo.max ?? 0.86 * aw;
   const space = logo.space ?? 0;
-  const count = [...text].length;
-  const length = Math.max(size * 0.5, Math.min(max, count * (size * wideOf(face) + space)));
+  const chars = [...text].length;
+  const length = Math.max(size * 0.5, Math.min(max, chars * (size * wideOf(face) + space)));
   const draw = () => {
     if (logo.plate) {
       const [shape, fill, edge] = words(logo.plate, 'rect', 'metal', '#c9ced6');
@@ -335,22 +344,22 @@ function topPanel(s, d, w, on) {
   const corner = (x, f) => on(x, f);
   s.poly([corner(16, f1), corner(w - 16, f1), corner(w - 16, f0), corner(16, f0)], d.up, { stroke: '#000000', 'stroke-opacity': 0.5, 'stroke-width': 0.6 });
   if (!d.groups) s.line([corner(17, f1 - 0.02), corner(w - 17, f1 - 0.02)], '#ffffff', 0.5, { opacity: 0.25 });
-  const count = d.un ?? d.n ?? 4;
+  const knobs = count(d.un ?? d.n, 4, 16);
   const r = d.upr ?? 3.8;
   const f = (f0 + f1) / 2;
   // Input jacks take the left end; the knobs move along to make room.
   const start = d.jacks ? 40 : 26;
-  const at = (i) => start + (count > 1 ? i * (w - 36 - start) / (count - 1) : (w - 36 - start) / 2);
+  const at = (i) => start + (knobs > 1 ? i * (w - 36 - start) / (knobs - 1) : (w - 36 - start) / 2);
   for (const [first, n] of d.groups ?? []) {
     const a = at(first) - 8;
-    const b = at(Math.min(count - 1, first + n - 1)) + 8;
+    const b = at(Math.min(knobs - 1, first + n - 1)) + 8;
     s.poly([corner(a, f1 - 0.05), corner(b, f1 - 0.05), corner(b, f0 + 0.05), corner(a, f0 + 0.05)], 'none', { stroke: '#c9a96a', 'stroke-width': 0.6 });
   }
   for (let j = 0; j < (d.jacks ?? 0); j++) {
     const [x, y] = corner(20 + 6.5 * (j % 2), f + (j < 2 ? 0.12 : -0.12));
     socket(s, x, y, 1.9);
   }
-  for (let i = 0; i < count; i++) {
+  for (let i = 0; i < knobs; i++) {
     const [x, y] = corner(at(i), f);
     flatKnob(s, x, y, r, d.k);
   }
@@ -388,7 +397,7 @@ function handle(s, d, w, on) {
 
 // The control panel with what stands at its ends and the knobs between.
 function controls(s, d, [px, py, pw, ph], ink) {
-  const colour = words(d.p, 'top', '#111111')[1];
+  const colour = paint(words(d.p, 'top', '#111111')[1], '#111111');
   s.rect(px, py, pw, ph, 2, s.lin([[0, lit(colour, 0.34)], [0.3, colour], [0.55, lit(colour, 0.12)], [1, dim(colour, 0.28)]], 0, 0, 0, 1));
   s.rect(px, py, pw, ph, 2, brushed(s));
   s.rect(px, py, pw, ph, 2, 'none', { stroke: bevel(s), 'stroke-width': 1 });
@@ -427,9 +436,9 @@ function controls(s, d, [px, py, pw, ph], ink) {
     const size = lines.length > 1 ? 6.4 : 7.4;
     lines.forEach((line, i) => s.text(line, x, mid + 2.6 + (i - (lines.length - 1) / 2) * 7, size, ink, { face: d.ptf ?? 'print', max: width }));
   }
-  const n = d.n ?? 6;
+  const n = count(d.n, 6, 24);
   if (n <= 0) return;
-  const rows = Math.max(1, d.rows ?? 1);
+  const rows = Math.max(1, count(d.rows, 1, 4));
   const per = Math.ceil(n / rows);
   const step = (right - left) / per;
   const r = Math.min(d.kr ?? 6.4, 0.38 * step, 0.34 * ph / rows);
@@ -447,13 +456,15 @@ export function drawAmp(s, name, d) {
   const combo = d.t === 'combo';
   const w = d.w ?? (combo ? 168 : 200);
   const h = d.h ?? (combo ? 142 : 90);
-  const c = d.c ?? '#17171a';
+  const c = paint(d.c, '#17171a');
   const on = box(s, { w, h, depth: d.depth ?? 40, c, x: d.x, rise: d.rise ?? 0.46 });
   if (d.up) topPanel(s, d, w, on);
   handle(s, d, w, on);
 
-  const [place, colour, ink] = words(d.p, 'top', 'none', '#eeeeee');
-  const bare = colour === 'none';
+  const [place, given, written] = words(d.p, 'top', 'none', '#eeeeee');
+  const bare = given === 'none';
+  const colour = paint(given, '#111111');
+  const ink = paint(written, '#eeeeee');
   const ph = d.ph ?? (d.plain && bare ? 20 : combo ? 25 : 28);
   const inset = d.inset ?? 9;
   let panel;
@@ -475,8 +486,8 @@ export function drawAmp(s, name, d) {
   const main = areas.reduce((a, b) => (b[3] > a[3] ? b : a), areas[0] ?? [16, 30, w - 32, h - 42]);
 
   if (combo && !d.hide) {
-    const count = d.sp ?? 1;
-    const [cols, rows] = count >= 4 ? [2, 2] : count === 2 ? [2, 1] : [1, 1];
+    const sp = d.sp ?? 1;
+    const [cols, rows] = sp >= 4 ? [2, 2] : sp >= 2 ? [2, 1] : [1, 1];
     const [mx, my, mw, mh] = main;
     const r = Math.min(0.42 * mh / rows, 0.4 * mw / cols);
     for (let j = 0; j < rows; j++) {

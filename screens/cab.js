@@ -2,7 +2,7 @@
 // come from the model's name ("4x12", "1x15" ...); the record gives the
 // covering, cloth, brow, slant, stripes and lettering.
 import { register, lit } from './art.js';
-import { box, grille, coveredArea, speaker, piping, corners, lettering, badge, tags, words, METAL } from './amp.js';
+import { box, grille, coveredArea, speaker, piping, corners, lettering, badge, tags, words, paint, METAL } from './amp.js';
 
 // Speakers by size: front width, height, columns, rows.
 export const CAB_SIZES = {
@@ -25,7 +25,7 @@ export const withoutSize = (name) => String(name).replace(SIZE, ' ').replace(/\s
 export function drawCab(s, name, d) {
   const size = cabSize(name);
   const [w, h, cols, rows] = CAB_SIZES[size];
-  const c = d.c ?? '#141414';
+  const c = paint(d.c, '#141414');
   const on = box(s, { w, h, depth: 48, c, x: d.x });
   // The hand recess in the right side, a third of the way down.
   const [hx, hy] = on(w, 0.5);
