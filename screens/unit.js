@@ -77,8 +77,15 @@ const PARTS = {
     s.path(`M${pt(x, y)}L${pt(x + r * Math.sin(-open), y - r * Math.cos(open))}A${r1(r)} ${r1(r)} 0 0 1 ${pt(x + r * Math.sin(open), y - r * Math.cos(open))}Z`, '#041208', { opacity: 0.85 });
     s.circle(x, y, 0.3 * r, '#0b0c0e');
   },
+  // The tape running over its guides: a ribbon with a sheen, a roller at each end.
   tape(s, x, y, x2, y2) {
-    s.line([[x, y], [x2, y2]], '#5a4632', 1.6);
+    s.line([[x, y + 1], [x2, y2 + 1]], '#000000', 3.4, { opacity: 0.35 });
+    s.line([[x, y], [x2, y2]], '#5a4632', 2.6);
+    s.line([[x, y - 0.7], [x2, y2 - 0.7]], lit('#5a4632', 0.35), 0.5, { opacity: 0.8 });
+    for (const [gx, gy] of [[x, y], [x2, y2]]) {
+      s.circle(gx, gy, 3.4, s.lin(METAL, 0, 0, 0.7, 1), { stroke: '#000000', 'stroke-opacity': 0.6, 'stroke-width': 0.5 });
+      s.circle(gx, gy, 1, '#2a2c30');
+    }
   },
   jacks(s, x, y, count, step) {
     for (let i = 0; i < count; i++) socket(s, x + i * step, y, 4.6);
