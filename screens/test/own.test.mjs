@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { art } from '../art.js';
+import { art, hearLettering } from '../art.js';
 import { LOOKS, OWN, lookOf, cut, capturePedal, irBar } from '../own.js';
 import '../amp.js';
 import { CAPTURES, AWKWARD, parse } from './drawing-cases.mjs';
@@ -114,4 +114,30 @@ test('every capture name of the table and every awkward name draws well-formed S
   }
   // A slot number out of range draws as the first slot rather than failing.
   assert.equal(sameIds(art('ir', 'x', -3)), sameIds(art('ir', 'x', 0)));
+});
+
+// Every text a drawing letters, in order.
+function lettered(kind, name, slot) {
+  const texts = [];
+  hearLettering((face, text) => texts.push(text));
+  try { art(kind, name, slot); } finally { hearLettering(null); }
+  return texts;
+}
+
+test('a capture letters its own cut name and its slot, never a maker\'s name it does not hold', () => {
+  for (const [name] of CAPTURES) {
+    const shown = cut(name, 17, 18);
+    const amp = lettered('nam', name, 7);
+    assert.ok(amp.includes(shown), `"${name}": ${JSON.stringify(amp)}`);
+    assert.ok(amp.includes('NAM 8'));
+    for (const maker of ['Marshell', 'Marshall', 'Fender', 'Vox', 'Mesa']) {
+      if (!name.includes(maker)) assert.ok(!amp.some((t) => t.includes(maker)), `"${name}" letters ${maker}`);
+    }
+  }
+  // A pedal capture: the name (printed in capitals on the face) and its slot,
+  // and no names under its knobs.
+  const pedal = lettered('nam', 'Clean Boost', 3);
+  assert.deepEqual(pedal.filter((t) => !/clean boost/i.test(t)), ['NAM 4']);
+  // An impulse response: its name and its slot.
+  assert.deepEqual(lettered('ir', 'Room', 4), ['Room', 'IR 5']);
 });
