@@ -341,21 +341,21 @@ export function piping(s, w, h, at, colour, width) {
 
 function topPanel(s, d, w, on) {
   const [f0, f1] = d.upf ?? [0.12, 0.82];
-  const corner = (x, f) => on(x, f);
-  s.poly([corner(16, f1), corner(w - 16, f1), corner(w - 16, f0), corner(16, f0)], d.up, { stroke: '#000000', 'stroke-opacity': 0.5, 'stroke-width': 0.6 });
+  const corner = on;
+  s.poly([corner(16, f1), corner(w - 16, f1), corner(w - 16, f0), corner(16, f0)], paint(d.up, '#d9dce1'), { stroke: '#000000', 'stroke-opacity': 0.5, 'stroke-width': 0.6 });
   if (!d.groups) s.line([corner(17, f1 - 0.02), corner(w - 17, f1 - 0.02)], '#ffffff', 0.5, { opacity: 0.25 });
   const knobs = count(d.un ?? d.n, 4, 16);
   const r = d.upr ?? 3.8;
   const f = (f0 + f1) / 2;
   // Input jacks take the left end; the knobs move along to make room.
-  const start = d.jacks ? 40 : 26;
+  const start = count(d.jacks, 0, 4) ? 40 : 26;
   const at = (i) => start + (knobs > 1 ? i * (w - 36 - start) / (knobs - 1) : (w - 36 - start) / 2);
   for (const [first, n] of d.groups ?? []) {
     const a = at(first) - 8;
     const b = at(Math.min(knobs - 1, first + n - 1)) + 8;
     s.poly([corner(a, f1 - 0.05), corner(b, f1 - 0.05), corner(b, f0 + 0.05), corner(a, f0 + 0.05)], 'none', { stroke: '#c9a96a', 'stroke-width': 0.6 });
   }
-  for (let j = 0; j < (d.jacks ?? 0); j++) {
+  for (let j = 0; j < count(d.jacks, 0, 4); j++) {
     const [x, y] = corner(20 + 6.5 * (j % 2), f + (j < 2 ? 0.12 : -0.12));
     socket(s, x, y, 1.9);
   }
@@ -370,7 +370,7 @@ function topPanel(s, d, w, on) {
 }
 
 function handle(s, d, w, on) {
-  const strap = d.strap ?? '#14100c';
+  const strap = paint(d.strap, '#14100c');
   if (d.depth !== undefined) {
     const a = on(0.3 * w, 0.4);
     const b = on(0.7 * w, 0.4);
