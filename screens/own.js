@@ -69,7 +69,7 @@ const chime = (speakers) => (v) => {
     up: '#0b0b0c', upf: [0.42, 0.95], k: 'chicken', un: one ? 6 : 8, upr: 5.2,
     groups: one ? [[0, 2], [2, 2], [4, 2]] : [[0, 2], [2, 2], [4, 2], [6, 2]], jacks: 4, lampTop: '#ff3b30',
     sp: speakers, w, strap: '#2a1a10', brow: [24, v % 3 === 1 ? '#2a1a10' : '#0f0f10', '#c9a96a'],
-    logo: { font: 'serif', size: 9.5, ink: '#d9b45f', space: 2, at: [0.24, 0.52], max: one ? 62 : 70, area: [9, 9, w - 18, 24] },
+    logo: { font: 'serif', size: 9.5, ink: '#d9b45f', space: 2, at: [0.24, 0.52], max: one ? 62 : 70 },
   };
 };
 
