@@ -4,7 +4,8 @@ import { $ } from './dom.js';
 import { S, EVERYTHING } from './state.js';
 import { VIEWS, draw, release } from './draw.js';
 import { toast } from './dialogs.js';
-import { core } from './connection.js';
+import { core, HOOKS } from './connection.js';
+import { writeBackup, keepExport } from './files.js';
 import { findCatalog } from './catalog.js';
 import { dropped } from './drop.js';
 import { drawFrame, go, tab } from './frame.js';
@@ -15,6 +16,8 @@ import { DESKTOP, bridge, besideScripts } from './shell.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
+HOOKS.writeBackup = writeBackup;
+HOOKS.keepExport = keepExport;
 
 // Screens that land later put their save here (Command-S or Control-S).
 export const ACTIONS = { save: null };
