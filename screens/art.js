@@ -63,8 +63,12 @@ const DRAWERS = new Map();
 // those texts in advance; nothing else sets this.
 let heard = null;
 export const hearLettering = (listener) => { heard = listener; };
-export function register(type, draw) { DRAWERS.set(type, draw); }
+export function register(type, draw) {
+  if (draw) DRAWERS.set(type, draw);
+  else DRAWERS.delete(type);
+}
 export const registered = (type) => DRAWERS.has(type);
+export const drawerOf = (type) => DRAWERS.get(type);
 
 export function art(kind, name, slot = 0, labels = []) {
   const sheet = new Sheet(name);
@@ -108,16 +112,18 @@ export function mix(a, b, t) {
 }
 export const lit = (c, t) => mix(c, '#ffffff', t);
 export const dim = (c, t) => mix(c, '#000000', t);
+// In whole hundredths, so that a grey of exactly 128 is not taken for dark
+// by a rounding error.
 export function isDark(c) {
   const [r, g, b] = rgb(c);
-  return 0.3 * r + 0.59 * g + 0.11 * b < 128;
+  return 30 * r + 59 * g + 11 * b < 12800;
 }
 
 // Characters that XML cannot hold at all (controls, lone surrogates, the two
 // non-characters) are dropped; the markup characters are escaped.
 const ILLEGAL = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
-const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
-export const escape = (s) => String(s).replace(ILLEGAL, '').replace(/[&<>"']/g, (c) => ESCAPES[c]);
+const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+export const escape = (s) => String(s).replace(ILLEGAL, '').replace(/[&<>"]/g, (c) => ESCAPES[c]);
 
 function attrText(attrs) {
   if (!attrs) return '';
@@ -149,8 +155,6 @@ export const FAMILY = {
 export const FACES = Object.keys(FAMILY);
 export const WIDE = { edo: 0.56, print: 0.5, hand: 0.42, brush: 0.44, round: 0.52, plate: 0.72, slab: 0.68, block: 0.54 };
 export const WEIGHT = { edo: 400, print: 700, hand: 600, brush: 400, round: 900, plate: 700, block: 400 };
-// Faces with an italic of their own in the glyph table, as face + "-i".
-export const ITALICS = new Set(['serif', 'geo']);
 export const wideOf = (face) => WIDE[face] ?? 0.62;
 
 // Outlines are split into commands once, on first use, and kept by glyph id.
@@ -237,10 +241,19 @@ export function apart(a, b, slack = 0.3) {
       const nx = y2 - y1, ny = x1 - x2;
       const len = Math.hypot(nx, ny);
       if (len === 0) continue;
-      let maxP = -Infinity, minQ = Infinity;
-      for (const [x, y] of p) maxP = Math.max(maxP, x * nx + y * ny);
-      for (const [x, y] of q) minQ = Math.min(minQ, x * nx + y * ny);
-      if (maxP <= minQ + slack * len) return true;
+      // Either outline may lie on the far side, whichever way the normal points.
+      let minP = Infinity, maxP = -Infinity, minQ = Infinity, maxQ = -Infinity;
+      for (const [x, y] of p) {
+        const t = x * nx + y * ny;
+        if (t < minP) minP = t;
+        if (t > maxP) maxP = t;
+      }
+      for (const [x, y] of q) {
+        const t = x * nx + y * ny;
+        if (t < minQ) minQ = t;
+        if (t > maxQ) maxQ = t;
+      }
+      if (maxP <= minQ + slack * len || maxQ <= minP + slack * len) return true;
     }
   }
   return false;
@@ -364,7 +377,9 @@ export class Sheet {
     const estimate = count * size * wideOf(face);
     const squeezed = max > 0 && estimate > max;
     const italic = attrs?.['font-style'] === 'italic';
-    const used = italic && ITALICS.has(face) ? `${face}-i` : face;
+    // An italic is a face of its own ("serif-i"); a face without one in the
+    // table is written as styled text.
+    const used = italic ? `${face}-i` : face;
     heard?.(used, str, spacing !== 0);
     const run = runOf(used, str, spacing !== 0);
     if (run) {
@@ -385,7 +400,7 @@ export class Sheet {
       this.parts.push(`<path d="${d}" fill="${fill}"${t}${attrText(rest)}/>`);
       return;
     }
-    const family = FAMILY[face.replace(/-i$/, '')] ?? FAMILY.sans;
+    const family = FAMILY[face] ?? FAMILY.sans;
     const place = transform ? ` transform="translate(${n1(x)} ${n1(y)}) ${escape(transform)}"` : ` x="${n1(x)}" y="${n1(y)}"`;
     const fit = squeezed ? ` textLength="${n1(max)}" lengthAdjust="spacingAndGlyphs"` : '';
     const gap = spacing ? ` letter-spacing="${n1(spacing)}"` : '';

@@ -39,6 +39,12 @@ function pedal(sheet, name, d, labels) {
     sheet.text(name, W / 2, L * 0.1, 12, ink, { face: 'edo', max: W * 0.8 });
     return;
   }
+  for (const [kind, u, v, w = 0.5, h = 0.1, colour = inkOn(c)] of d.d ?? []) {
+    const [x, y, bw, bh] = [(u - w / 2) * W, (v - h / 2) * L * 0.84, w * W, h * L * 0.84];
+    if (kind === 'band' || kind === 'cloth') sheet.rect(x, y, bw, bh, 1, colour);
+    else if (kind === 'frame') sheet.rect(x, y, bw, bh, 1, 'none', { stroke: colour, 'stroke-width': 1.6 });
+    else sheet.oval(u * W, v * L * 0.84, bw / 2, bh / 2, colour, { opacity: 0.8 });
+  }
   const count = d.kp ? d.kp.length : KNOBS[d.k] ?? 0;
   const perRow = Math.min(count, 4);
   for (let i = 0; i < count; i++) {
@@ -124,6 +130,10 @@ function unit(sheet, name, d) {
 
 const BODIES = {
   dreadnought: 'M62 92C86 90 94 106 91 124C89 134 86 138 90 148C102 170 100 210 62 212C24 210 22 170 34 148C38 138 35 134 33 124C30 106 38 90 62 92Z',
+  om: 'M62 94C82 92 89 108 85 122C81 134 78 138 84 148C101 168 98 210 62 210C26 210 23 168 40 148C46 138 43 134 39 122C35 108 42 92 62 94Z',
+  jumbo: 'M62 90C88 88 98 108 90 126C83 140 82 138 92 150C114 176 104 214 62 214C20 214 10 176 32 150C42 138 41 140 34 126C26 108 36 88 62 90Z',
+  cutaway: 'M62 94C72 94 72 98 70 106C68 116 78 120 90 116C90 132 80 136 84 148C102 170 98 210 62 210C26 210 22 170 40 148C46 138 43 134 39 122C35 108 42 92 62 94Z',
+  classical: 'M62 98C82 96 90 110 86 124C83 134 82 138 87 148C100 168 96 208 62 208C28 208 24 168 37 148C42 138 41 134 38 124C34 110 42 96 62 98Z',
   upright: 'M62 78C80 78 86 90 85 102C84 112 74 112 74 122C74 132 90 130 92 142C102 158 100 200 62 206C24 200 22 158 32 142C34 130 50 132 50 122C50 112 40 112 39 102C38 90 44 78 62 78Z',
   mandolin: 'M62 104C74 116 100 140 96 172C92 204 72 212 62 212C52 212 32 204 28 172C24 140 50 116 62 104Z',
 };

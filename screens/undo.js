@@ -130,17 +130,28 @@ export function stepWords(step, after) {
 
 const buttons = [];
 
-// The head puts these in its row; they keep themselves up to date.
+// The head puts these in its row; they keep themselves up to date. Each is a
+// small arrow; its hint says what it would undo or redo.
+const ARROW = 'M9 7H4V2M4.5 6.5A8 8 0 1 1 4 14';
+
+function arrow(flip) {
+  const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+  svg.setAttribute('viewBox', '0 0 20 20');
+  svg.setAttribute('aria-hidden', 'true');
+  if (flip) svg.style.transform = 'scaleX(-1)';
+  const path = document.createElementNS('http://www.w3.org/2000/svg', 'path');
+  path.setAttribute('d', ARROW);
+  svg.append(path);
+  return svg;
+}
+
 export function undoButtons() {
-  const make = (label, run) => {
-    const button = h('button', { type: 'button', class: 'btn outline undo', text: label, onclick: run });
-    buttons.push(button);
-    return button;
-  };
-  buttons.length = 0;
-  const made = [make('Undo', undo), make('Redo', redo)];
+  const make = (label, flip, run) => h('button', {
+    type: 'button', class: 'btn outline history-button', 'aria-label': label, onclick: run,
+  }, arrow(flip));
+  buttons.splice(0, buttons.length, make('Undo', false, undo), make('Redo', true, redo));
   drawButtons();
-  return made;
+  return h('div', { class: 'history' }, ...buttons);
 }
 
 function drawButtons() {

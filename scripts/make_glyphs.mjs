@@ -76,8 +76,9 @@ async function heardTexts() {
 
 // Outlines are made lighter without a visible change: at the sizes the
 // drawings letter (under 40 units to the em of 1000) a point off a straight
-// run by less than TOLERANCE font units is far below a hundredth of a unit.
-const TOLERANCE = 6;
+// run by less than TOLERANCE font units (8 of the em of 1000) moves the
+// outline by under a third of a drawing unit.
+const TOLERANCE = 8;
 
 const offLine = ([ax, ay], [px, py], [bx, by]) => {
   const len = Math.hypot(bx - ax, by - ay);
