@@ -3,28 +3,12 @@
 // corners, badges and the maker-like lettering live here because the
 // cabinet, unit and capture drawers are built from the same pieces.
 import { register, lit, dim, isDark, bevel, brushed, wideOf } from './art.js';
+import { CAPS } from './pedal.js';
 
 export const METAL = [[0, '#f2f4f7'], [0.45, '#b4bac3'], [0.55, '#dfe2e7'], [1, '#70777f']];
 
 const r1 = (v) => Math.round(v * 10) / 10;
 const pt = (x, y) => `${r1(x)} ${r1(y)}`;
-
-// The engine's knob caps (pedal drawer) are shared; flat panels only read
-// their colours and extras.
-export const FLAT_CAPS = {
-  blk: { cap: '#26282d', side: '#0e0f11', mark: '#ffffff' },
-  boss: { cap: '#232428', side: '#0c0d0f', mark: '#16171a', insert: ['#cfd4da', 0.64] },
-  mxr: { cap: '#1d1f23', side: '#0b0c0e', mark: '#111216', insert: ['#c9ced6', 0.55], ridges: true },
-  silver: { cap: '#dde1e6', side: '#7f868f', mark: '#1d1f23' },
-  cream: { cap: '#f0e6cc', side: '#a5987a', mark: '#3b2a12' },
-  white: { cap: '#f4f4f1', side: '#a9aaa5', mark: '#222327' },
-  red: { cap: '#d03a31', side: '#6f1612', mark: '#ffffff' },
-  gold: { cap: '#221f19', side: '#0e0c09', mark: '#3a2c06', insert: ['#dcb65a', 0.62] },
-  davies: { cap: '#24262b', side: '#0c0d10', mark: '#ffffff', skirt: '#17181c' },
-  chicken: { cap: '#1c1d20', side: '#060607', mark: '#ffffff', pointer: true },
-  rim: { cap: '#9a9fa6', side: '#6a6f77', mark: '#0e0f11', rim: true },
-  fender: { cap: '#4a4e55', side: '#2c2f34', mark: '#f4f5f6', insert: ['#a7adb6', 0.46], skirt: '#34373d', ridges: true },
-};
 
 // ---- coverings and grilles -------------------------------------------------
 
@@ -145,7 +129,7 @@ export function box(s, { w, h, depth = 40, c, x: tex = 'tolex', rise = 0.46 }) {
 
 // A knob on a flat panel, turned at random.
 export function flatKnob(s, x, y, r, style) {
-  const k = FLAT_CAPS[style] ?? FLAT_CAPS.blk;
+  const k = Object.hasOwn(CAPS, style ?? '') ? CAPS[style] : CAPS.blk;
   const turn = (240 * s.rnd() - 120) * Math.PI / 180;
   // The mark runs along the turn from the top of the cap (a disc stands 0.6 up).
   const my = k.pointer ? y : y - 0.6;

@@ -5,10 +5,7 @@
 // response. Whatever the name says, it is only ever lettered, never a logo.
 import { register } from './art.js';
 import { box, corners, drawAmp } from './amp.js';
-import { PLAIN } from './plain.js';
-
-// The pedal drawer, until its own module is in.
-const drawPedal = PLAIN.pedal;
+import { drawPedal, SHAPES } from './pedal.js';
 
 export const OWN = ['#243b6b', '#5b2a6b', '#1f6b55', '#7a4a1c', '#7a1f36', '#456b1f', '#1c6478', '#7a6a12', '#46308a', '#8a3820'];
 
@@ -202,9 +199,6 @@ export function capturePedal(slot) {
   };
 }
 
-// The stomp box's measures, for placing the slot's number on its gold band.
-const STOMP = { W: 84, L: 134, H: 24 };
-
 export function drawCapture(s, name, slot = 0) {
   slot = Number.isInteger(slot) && slot >= 0 ? slot : 0;
   const full = String(name ?? '');
@@ -214,7 +208,9 @@ export function drawCapture(s, name, slot = 0) {
     return;
   }
   drawPedal(s, shown, capturePedal(slot), []);
-  const { W, L, H } = STOMP;
+  // The slot's number on the gold band: the face's middle at 0.685 of its
+  // length, projected at the box's height, and 3 lower.
+  const [W, L, H] = SHAPES.stomp;
   s.text(`NAM ${slot + 1}`, W / 2 - 0.28 * H, 0.84 * 0.685 * L - H + 3, 7.5, '#17181c', { face: 'sans' });
 }
 
