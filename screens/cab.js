@@ -53,6 +53,9 @@ export function drawCab(s, name, d) {
   }
   if (d.slant) {
     const fold = 0.46 * h;
+    // The side shows the lean: the upper front edge runs back from the fold.
+    const [bx, by] = on(w - 3, 0.3);
+    s.poly([[w - 3, fold], [w - 3, 2], [bx, by - 1]], lit(c, 0.08), { stroke: '#000000', 'stroke-opacity': 0.45, 'stroke-width': 0.6 });
     s.rect(area[0], area[1], area[2], fold - area[1], 3, '#ffffff', { opacity: 0.06 });
     s.rect(6, fold - 1.5, w - 12, 3, 0, '#000000', { opacity: 0.55 });
     s.rect(6, fold + 1.5, w - 12, 1.4, 0, '#ffffff', { opacity: 0.22 });
