@@ -394,7 +394,7 @@ function controls(s, d, [px, py, pw, ph], ink) {
     left += room;
     return left - room / 2;
   };
-  const inputs = d.in ?? 2;
+  const inputs = count(d.in, 2, 4);
   const inEnd = d.inAt === 'right' ? 'right' : 'left';
   if (inputs === 4) {
     const cx = take(inEnd, 8.5 + 6 + 3);
@@ -412,7 +412,7 @@ function controls(s, d, [px, py, pw, ph], ink) {
   const lampEnd = d.lampAt === 'left' || (d.lampAt === undefined && inEnd === 'right') ? 'left' : 'right';
   const lampColour = d.lamp ?? '#ff3b30';
   if (lampColour !== 'none') lamp(s, take(lampEnd, 13), mid, lampColour);
-  for (let i = 0; i < (d.sw ?? 0); i++) toggle(s, take(lampEnd, 8), mid + 3);
+  for (let i = 0; i < count(d.sw, 0, 4); i++) toggle(s, take(lampEnd, 8), mid + 3);
   if (d.pt) {
     const width = d.ptw ?? 30;
     const x = take(d.ptAt === 'right' ? 'right' : 'left', width + 4);

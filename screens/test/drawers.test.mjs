@@ -206,6 +206,7 @@ test('any name draws without an exception and reaches the SVG only as text', () 
 test('a record with slips in it draws a plainer picture, never NaN or an exception', () => {
   const cases = [
     [drawAmp, { t: 'head', c: 'red', p: 'sideways #12 ink', g: 'velvet notacolour', n: -3, rows: 0, sp: 3, in: 7, k: 'no such cap' }],
+    [drawAmp, { t: 'head', c: '#151515', p: 'bottom #cba94e #1d1400', g: 'cloth #232323', in: 1e9, sw: 1e9, jacks: 1e9, n: 'six', k: 'constructor' }],
     [drawAmp, { t: 'combo', c: '#151515', p: 'top #cba94e #1d1400', g: 'cloth #232323', n: 1e6, rows: 1e6, up: '#d9dce1', un: Infinity, groups: [[5, 9]] }],
     [drawAmp, { t: 'combo' }],
     [drawCab, { c: '#12345', g: '' }],
