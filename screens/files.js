@@ -53,8 +53,14 @@ export const SAVING = {
   toast: (message, error) => toast(message, error),
 };
 
+// Whether the last save window asked for failed to open (and said so), as
+// opposed to the user backing out of it.
+let windowFailed = false;
+export const saveWindowFailed = () => windowFailed;
+
 // Gives a target, or null when the user backs out or no window could open.
 export async function chooseTarget(suggested, saving = SAVING) {
+  windowFailed = false;
   const shell = saving.desktop();
   if (shell) {
     try {
@@ -67,6 +73,7 @@ export async function chooseTarget(suggested, saving = SAVING) {
       return path ? { path } : null;
     } catch (error) {
       saving.toast(`Could not open the save window: ${reason(error)}`, true);
+      windowFailed = true;
       return null;
     }
   }

@@ -267,16 +267,21 @@ function tellRange(element, param) {
 // ---- knob -------------------------------------------------------------------
 
 // look: '' (plain), 'amp' (the printed 0 to 10 around it, name above) or
-// 'head' (a small dial with the number beside it).
+// 'beside' (a small dial with the number beside it, as in the head).
 export function knob(param, raw, onChange, small = false, look = '') {
   const element = document.createElement('div');
   element.className = ['knob', small ? 'small' : '', look].filter(Boolean).join(' ');
-  element.tabIndex = 0;
-  element.setAttribute('role', 'slider');
-  element.setAttribute('aria-label', param.name || 'value');
-  tellRange(element, param);
+  // The dial is what assistive technology knows as the slider; the number
+  // stands beside it, so that the field typed into never sits inside it.
+  const face = document.createElement('div');
+  face.className = 'face';
+  face.tabIndex = 0;
+  face.setAttribute('role', 'slider');
+  face.setAttribute('aria-label', param.name || 'value');
+  tellRange(face, param);
 
   const dial = dialDrawing(look);
+  face.append(dial.svg);
   const number = span('num', '');
   const typeable = !param.labels?.length;
   if (typeable) number.title = 'Double-click to type a value';
@@ -285,20 +290,20 @@ export function knob(param, raw, onChange, small = false, look = '') {
   const paint = (value) => {
     dial.paint(param, value);
     number.textContent = shownOf(param, value);
-    tellValue(element, param, value);
+    tellValue(face, param, value);
   };
   const state = owned(param, raw, paint, onChange);
   paint(state.get());
 
-  if (look === 'amp' && name) element.append(name, dial.svg, number);
-  else if (look === 'head') element.append(dial.svg, number);
-  else element.append(dial.svg, number, ...(name ? [name] : []));
+  if (look === 'amp' && name) element.append(name, face, number);
+  else if (look === 'beside') element.append(face, number);
+  else element.append(face, number, ...(name ? [name] : []));
 
   let drag = null;
   hold(element);
   element.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    element.focus();
+    face.focus();
     element.setPointerCapture?.(event.pointerId);
     drag = { id: event.pointerId, y: event.clientY, value: state.get() };
     event.preventDefault();
@@ -315,7 +320,7 @@ export function knob(param, raw, onChange, small = false, look = '') {
   element.addEventListener('lostpointercapture', stop);
 
   nudging(element, param, state);
-  if (typeable) typing(element, number, param, { ...state, name: param.name });
+  if (typeable) typing(element, number, param, { ...state, name: param.name, focused: face });
   return expose(element, state);
 }
 

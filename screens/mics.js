@@ -186,7 +186,9 @@ const DRAWINGS = {
     p.add(rect(44, 38, 32, 62, 4, p.round(c), edged(c)));
     // The cable leaves sideways at the foot instead of from a connector.
     p.add(rect(74, 88, 10, 12, 2, p.round('#3a3e46'), edged('#3a3e46')));
-    p.add('<path d="M84 94H114" stroke="#15161a" stroke-width="6" stroke-linecap="round" fill="none"/>');
+    p.add('<path d="M84 94H114" stroke="#0b0c0e" stroke-width="6.8" stroke-linecap="round" fill="none"/>');
+    p.add('<path d="M84 94H114" stroke="#3a3e46" stroke-width="5" stroke-linecap="round" fill="none"/>');
+    p.add('<path d="M86 92.6H113" stroke="#8d949e" stroke-width="0.8" stroke-linecap="round" fill="none" opacity="0.6"/>');
     meshed(p, (f, e) => rect(36, 8, 48, 32, 5, f, e), '#cfd4db', { size: 2.6, opacity: 0.55 });
     p.add(rect(42, 13, 36, 22, 3, 'none', 'stroke="#eef1f4" stroke-width="1.2" opacity="0.7"'));
   },

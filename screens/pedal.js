@@ -10,7 +10,7 @@
 // layers below, so one name always gives the same pedal.
 import {
   register, lit, dim, isDark, enamel, flake, brushed, bevel, castShadow, screw,
-  ring, roundRect, hull, apart, wideOf,
+  ring, roundRect, hull, apart, wideOf, n1,
 } from './art.js';
 import { ornament, PLATES } from './ornaments.js';
 
@@ -455,11 +455,11 @@ function knob(sheet, g, k, cap) {
   const turn = ((240 * sheet.rnd() - 120) * Math.PI) / 180;
   const along = (d) => [u + d * Math.sin(turn), v - d * Math.cos(turn)];
   for (const [f, o] of [[1.3, 0.1], [1.14, 0.14], [1, 0.18]]) {
-    sheet.poly(disc(g, u + 0.42 * r * f, v + 0.5 * r * f, z, 1.05 * r * f, 18), '#000000', { opacity: o });
+    sheet.poly(disc(g, u + 0.42 * r * f, v + 0.5 * r * f, z, 1.05 * r * f, 14), '#000000', { opacity: o });
   }
   if (cap.skirt) {
     const skirtTop = sheet.lin([[0, lit(cap.skirt, 0.28)], [0.5, cap.skirt], [1, dim(cap.skirt, 0.35)]]);
-    solid(sheet, g, ring(u, v, 1.34 * r, 1.34 * r, 24), () => z, 0.2 * r, '#08080a', skirtTop);
+    solid(sheet, g, ring(u, v, 1.34 * r, 1.34 * r, 20), () => z, 0.2 * r, '#08080a', skirtTop);
     for (let i = 0; i <= 10; i++) {
       const a = Math.PI * (0.75 + 0.15 * i);
       const p = (d) => g.at(u + d * Math.cos(a), v + d * Math.sin(a), z + 0.2 * r);
@@ -469,7 +469,7 @@ function knob(sheet, g, k, cap) {
   const side = sheet.lin([[0, dim(cap.side, 0.2)], [0.22, lit(cap.side, 0.42)], [0.42, cap.side], [0.75, lit(cap.side, 0.14)], [1, dim(cap.side, 0.45)]], 0, 0, 1, 0);
   const top = sheet.rad([[0, lit(cap.cap, 0.3)], [0.6, cap.cap], [1, dim(cap.cap, 0.3)]], 0.36, 0.3, 0.75);
   if (cap.pointer) {
-    solid(sheet, g, ring(u, v, 0.85 * r, 0.85 * r, 22), () => z, 0.35 * r, side, top);
+    solid(sheet, g, ring(u, v, 0.85 * r, 0.85 * r, 16), () => z, 0.35 * r, side, top);
     const grip = [[0, -1.55], [0.42, -0.45], [0.52, 0.55], [0, 0.9], [-0.52, 0.55], [-0.42, -0.45]].map(([a, b]) => [
       u + r * (a * Math.cos(turn) - b * Math.sin(turn)),
       v + r * (a * Math.sin(turn) + b * Math.cos(turn)),
@@ -478,34 +478,39 @@ function knob(sheet, g, k, cap) {
     sheet.line([g.at(...along(0.12 * r), topZ), g.at(...along(1.35 * r), topZ)], cap.mark, Math.max(0.9, 0.13 * r));
     return;
   }
-  solid(sheet, g, ring(u, v, r, r, 28), () => z, r * k.rise, side, top);
+  solid(sheet, g, ring(u, v, r, r, 20), () => z, r * k.rise, side, top);
+  // Flutes down the side that faces the player: a lit line each, and
+  // beside it a dark one; the dark ones all alike, so drawn as one path.
   const count = cap.ridges ? 15 : 22;
+  const flute = (b) => [g.at(u + r * Math.cos(b), v + r * Math.sin(b), z), g.at(u + r * Math.cos(b), v + r * Math.sin(b), topZ)];
+  let dark = '';
   for (let i = 0; i < count; i++) {
     const a = -0.12 + ((Math.PI + 0.24) * i) / count;
-    const flute = (b) => [g.at(u + r * Math.cos(b), v + r * Math.sin(b), z), g.at(u + r * Math.cos(b), v + r * Math.sin(b), topZ)];
     const light = 0.1 + 0.22 * Math.max(0, Math.cos(a - 2.2));
     sheet.line(flute(a), '#ffffff', cap.ridges ? 0.8 : 0.45, { opacity: Math.round(light * 100) / 100 });
-    sheet.line(flute(a + 0.07), '#000000', 0.6, { opacity: 0.35 });
+    const [[x1, y1], [x2, y2]] = flute(a + 0.07);
+    dark += `M${n1(x1)} ${n1(y1)}L${n1(x2)} ${n1(y2)}`;
   }
-  sheet.poly(disc(g, u, v, topZ, 0.97 * r, 24), 'none', { stroke: bevel(sheet), 'stroke-width': 0.8 });
+  sheet.path(dark, 'none', { stroke: '#000000', 'stroke-width': 0.6, 'stroke-linecap': 'round', opacity: 0.35 });
+  sheet.poly(disc(g, u, v, topZ, 0.97 * r, 18), 'none', { stroke: bevel(sheet), 'stroke-width': 0.8 });
   if (cap.insert) {
     const [metal, share] = cap.insert;
     const ri = share * r;
-    sheet.poly(disc(g, u, v, topZ, ri, 24), sheet.rad([[0, lit(metal, 0.3)], [1, dim(metal, 0.12)]]), { stroke: '#1b1d21', 'stroke-width': 0.4 });
+    sheet.poly(disc(g, u, v, topZ, ri, 16), sheet.rad([[0, lit(metal, 0.3)], [1, dim(metal, 0.12)]]), { stroke: '#1b1d21', 'stroke-width': 0.4 });
     for (const [a, colour, o] of [[-2.35, '#ffffff', 0.55], [0.8, '#ffffff', 0.35], [-0.75, '#000000', 0.25], [2.4, '#000000', 0.22]]) {
       const wedge = [g.at(u, v, topZ)];
-      for (let j = 0; j <= 6; j++) {
-        const b = a - 0.34 + (0.68 * j) / 6;
+      for (let j = 0; j <= 3; j++) {
+        const b = a - 0.34 + (0.68 * j) / 3;
         wedge.push(g.at(u + ri * Math.cos(b), v + ri * Math.sin(b), topZ));
       }
       sheet.poly(wedge, colour, { opacity: o });
     }
   } else {
-    sheet.poly(disc(g, u, v, topZ, 0.8 * r, 24), sheet.lin([[0, lit(cap.cap, 0.16)], [1, dim(cap.cap, 0.12)]]));
+    sheet.poly(disc(g, u, v, topZ, 0.8 * r, 16), sheet.lin([[0, lit(cap.cap, 0.16)], [1, dim(cap.cap, 0.12)]]));
   }
   const arc = [];
-  for (let j = 0; j <= 8; j++) {
-    const b = 3.6 + (1.3 * j) / 8;
+  for (let j = 0; j <= 5; j++) {
+    const b = 3.6 + (1.3 * j) / 5;
     arc.push(g.at(u + 0.64 * r * Math.cos(b), v + 0.64 * r * Math.sin(b), topZ));
   }
   sheet.line(arc, '#ffffff', 0.04 * r + 0.3, { opacity: 0.45 });
@@ -565,7 +570,7 @@ function roundSwitch(sheet, g, u, v, r) {
     const [x, y] = g.at(u, v, z);
     sheet.oval(x + 4 * (f - 1), y + 4.5 * (f - 1), f * r, 0.84 * f * r, '#000000', { opacity: o });
   }
-  sheet.poly(disc(g, u, v, z, 1.6 * r, 28), chrome, { stroke: '#3b4048', 'stroke-width': 0.4 });
+  sheet.poly(disc(g, u, v, z, 1.6 * r, 22), chrome, { stroke: '#3b4048', 'stroke-width': 0.4 });
   const nut = Array.from({ length: 6 }, (_, i) => [u + 1.34 * r * Math.cos((Math.PI / 3) * i + 0.3), v + 1.34 * r * Math.sin((Math.PI / 3) * i + 0.3)]);
   const faces = [[5, '#8d949e'], [0, '#c3c9d1'], [1, '#6b727c'], [2, '#4b515a']];
   for (const [i, colour] of faces) {
@@ -574,9 +579,9 @@ function roundSwitch(sheet, g, u, v, r) {
     sheet.poly([g.at(...a, z), g.at(...b, z), g.at(...b, z + 3.4), g.at(...a, z + 3.4)], colour, { stroke: '#2a2e34', 'stroke-width': 0.3 });
   }
   sheet.poly(nut.map((p) => g.at(...p, z + 3.4)), chrome, { stroke: '#2a2e34', 'stroke-width': 0.3 });
-  solid(sheet, g, ring(u, v, r, r, 24), () => z + 3.4, 2, '#6f7681', chrome);
+  solid(sheet, g, ring(u, v, r, r, 18), () => z + 3.4, 2, '#6f7681', chrome);
   const cap = sheet.rad([[0, '#ffffff'], [0.3, '#eef1f4'], [0.55, '#aeb5be'], [0.82, '#e3e6ea'], [1, '#6b727c']]);
-  solid(sheet, g, ring(u, v, 0.72 * r, 0.72 * r, 24), () => z + 5.4, 4, '#8d949e', cap);
+  solid(sheet, g, ring(u, v, 0.72 * r, 0.72 * r, 18), () => z + 5.4, 4, '#8d949e', cap);
   const [gx, gy] = g.at(u - 0.25 * r, v - 0.25 * r, z + 9.4);
   sheet.oval(gx, gy, 0.18 * r, 0.12 * r, '#ffffff', { opacity: 0.85 });
 }
