@@ -54,6 +54,9 @@ const engl = { font: 'block', size: 21, ink: '#e8ecf2', outline: '#5b626c', spac
 const bogner = { font: 'round', size: 20, ink: '#f7f8fb', outline: '#4b515a', swoosh: true };
 const soldano = { font: 'geo', size: 20, ink: '#f4f6f9', outline: '#101113', space: 1.5 };
 const recto = { font: 'geo', size: 12, ink: '#15161a', space: 2, max: 130, plate: 'rect metal' };
+// Tweed cabinets carry their name on a small chrome plate, as the combos do:
+// dark script straight on the cloth would be lost in the weave.
+const tweedCab = { font: 'round', size: 12, ink: '#1a1206', plate: 'rect metal #c9ced6', studs: true };
 
 export const DESIGNS = {
   // ---- compressors and boosts
@@ -325,27 +328,27 @@ export const DESIGNS = {
 
   // ---- cabinets
   'Super Zep 1x6': ['cab', { c: '#2f4a7a', g: 'cloth #c9b48a', pp: '#d4d8de', lg: 'script - #ffffff top' }],
-  'Tweed Chap 1x8': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #4a2f1c', lg: 'script - #1a1206 top' }],
+  'Tweed Chap 1x8': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #4a2f1c', logo: tweedCab }],
   'Black Lux 1x12': ['cab', { c: '#17171a', g: 'silver #9ea4aa', pp: '#c9cdd2', logo: { ...blackface, size: 14, max: 80, at: [0.3, 0.2] } }],
   'Black Vint 1x12': ['cab', { c: '#1b1a18', g: 'silver #9a9484', pp: '#c9cdd2', logo: { ...blackface, size: 13, max: 80, at: [0.32, 0.22] } }],
   'Glacian 1x12': ['cab', { c: '#1d1f23', g: 'wheat #a98a5c', pp: '#b8a36a', logo: { ...bogner, size: 15 } }],
   'Bad Kitty 1x12': ['cab', { c: '#131317', g: 'cloth #32283a', pp: '#d8456a', logo: { font: 'brush', size: 16, ink: '#ffe3ec', outline: '#c42a59', swoosh: true, tilt: -6 } }],
   'Voxy 1x12': ['cab', { c: '#141415', g: 'vox #4a1c1f', pp: '#e9e2cf', ppw: 1.1, brow: [20, '#0f0f10', '#c9a96a'], logo: { text: 'VOXY', font: 'serif', size: 9.5, ink: '#d9b45f', space: 2 } }],
-  'Tweed Lux 1x12': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #5a3b22', lg: 'script - #1a1206 top' }],
+  'Tweed Lux 1x12': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #5a3b22', logo: tweedCab }],
   'Ace 20 1x12': ['cab', { c: '#5a3b2a', g: 'basket #d8c6a0', pp: '#e9e2cf', lg: 'oval #15161a #e9d9a8 top' }],
   'UK G12M 1x12': ['cab', { c: '#131313', g: 'basket #4a473f', pp: '#f1ead6', lg: 'script - #ffffff top' }],
   'Voxy 2x12': ['cab', { c: '#141415', g: 'vox #4a1c1f', pp: '#e9e2cf', ppw: 1.1, brow: [22, '#0f0f10', '#c9a96a'], logo: { text: 'VOXY', font: 'serif', size: 10, ink: '#d9b45f', space: 2 } }],
   'Emperor 2x12': ['cab', { c: '#2b1d16', g: 'basket #3b3026', pp: '#d9c9a3', logo: { font: 'plate', size: 12, ink: '#d9c9a3' } }],
   'Jazz Twin 2x12': ['cab', { c: '#18191b', g: 'grid #26282c', cr: '#d0d4da', lg: 'italic - #eef1f6 corner' }],
   'Black Twin 2x12': ['cab', { c: '#151517', g: 'silver #9ea4aa', pp: '#c9cdd2', cr: '#c9cdd2', logo: { ...blackface, size: 15, max: 90, at: [0.26, 0.2] } }],
-  'Tweed Super 2x10': ['cab', { c: '#caa45c', x: 'tweed', g: 'cloth #7b3a2a', lg: 'script - #1a1206 top' }],
+  'Tweed Super 2x10': ['cab', { c: '#caa45c', x: 'tweed', g: 'cloth #7b3a2a', logo: tweedCab }],
   'Boutique 2x12': ['cab', { c: '#3a2a1e', g: 'salt #8a7a5a', pp: '#d8c6a0', lg: 'oval #15161a #d8c6a0 top' }],
   'Baseman 2x12': ['cab', { c: '#17171a', g: 'silver #858b93', pp: '#c9cdd2', logo: { ...blackface, size: 15, max: 90, at: [0.28, 0.2] } }],
   'Superb 2x12': ['cab', { c: '#1e1e22', g: 'wheat #b9a27a', pp: '#e9e2cf', lg: 'bar #15161a #e9d9a8 top' }],
   'Superstar 2x12': ['cab', { c: '#e6d8b8', g: 'wheat #6b4f3a', pp: '#8a7a5a', logo: { ...blackface, ink: '#f8f4e8', outline: '#5a4632', size: 15, max: 90, at: [0.28, 0.2] } }],
   'Twin Rock 2x12': ['cab', { c: '#2a3b4f', g: 'salt #b9b3a2', pp: '#e9e2cf', lg: 'coffin #15161a #e9d9a8 top' }],
   'Bluesky 2x12': ['cab', { c: '#1c2a44', g: 'cloth #8aa6c8', pp: '#dfe7f2', lg: 'script - #ffffff top' }],
-  'Baseman 4x10': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #7b3a2a', lg: 'script - #1a1206 top' }],
+  'Baseman 4x10': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #7b3a2a', logo: tweedCab }],
   'UK Lead 4x12': ['cab', { c: '#131313', g: 'checker #4a473f', pp: '#f1ead6', slant: true, lg: 'script - #ffffff mid' }],
   'UK Trad 4x12': ['cab', { c: '#131313', g: 'checker #3f3c35', pp: '#f1ead6', lg: 'script - #ffffff mid' }],
   'UK Modern 4x12': ['cab', { c: '#121212', g: 'cloth #2a2a2a', pp: '#c9cdd2', slant: true, cr: '#222222', lg: 'script - #ffffff top' }],
