@@ -2,6 +2,7 @@
 // by piece from the record's parts, each [kind, x, y, a, b, colour, extra].
 import { register, lit, dim, isDark, screw } from './art.js';
 import { box, flatKnob, lamp, socket, paint, METAL } from './amp.js';
+import { ornament } from './ornaments.js';
 
 const r1 = (v) => Math.round(v * 10) / 10;
 const pt = (x, y) => `${r1(x)} ${r1(y)}`;
@@ -23,25 +24,10 @@ const PARTS = {
     s.rect(x, y, w, h, 1.5, s.lin([[0, '#ffffff', 0.12], [0.5, '#ffffff', 0], [1, '#000000', 0.2]], 0, 0, 0, 1));
     if (text) s.text(String(text), x + w / 2, y + 0.8 * h, 0.62 * h, colour, { face: 'mono', spacing: 2, max: w - 4 });
   },
-  meter(s, x, y, w, h) {
-    s.rect(x, y, w, h, 2, '#f3e7c2', { stroke: '#1c1d20', 'stroke-width': 1.2 });
-    const cx = x + w / 2;
-    const cy = y + 0.92 * h;
-    const r = Math.min(0.45 * w, 0.72 * h);
-    const arc = (a) => [cx + r * Math.cos(a), cy + r * Math.sin(a)];
-    const [ax, ay] = arc(-2.45);
-    const [bx, by] = arc(-0.69);
-    s.path(`M${pt(ax, ay)}A${r1(r)} ${r1(r)} 0 0 1 ${pt(bx, by)}`, 'none', { stroke: '#2a2b2e', 'stroke-width': 0.8 });
-    let ticks = '';
-    for (let i = 0; i <= 6; i++) {
-      const a = -2.45 + (1.76 * i) / 6;
-      ticks += `M${pt(cx + r * Math.cos(a), cy + r * Math.sin(a))}L${pt(cx + 0.84 * r * Math.cos(a), cy + 0.84 * r * Math.sin(a))}`;
-    }
-    s.path(ticks, 'none', { stroke: '#2a2b2e', 'stroke-width': 0.6 });
-    s.path(`M${pt(bx - 0.1 * r, by + 0.05 * r)}A${r1(r)} ${r1(r)} 0 0 1 ${pt(bx, by)}`, 'none', { stroke: '#c0392b', 'stroke-width': 1.4 });
-    const needle = -2.1 + 1.2 * s.rnd();
-    s.line([[cx, cy], [cx + 0.96 * r * Math.cos(needle), cy + 0.96 * r * Math.sin(needle)]], '#c0392b', 0.8);
-    s.circle(cx, cy, 1.4, '#1c1d20');
+  // The pedals' level meter, laid flat on the front.
+  meter(s, x, y, w, h, colour, extra, front) {
+    ornament(s, ['meter', (x + w / 2) / front.w, (y + h / 2) / front.h, w / front.w, h / front.h],
+      { W: front.w, L: front.h, place: (px, py) => [px, py], ink: '#1c1d20', inkOn: () => '#1c1d20' });
   },
   keys(s, x, y, count, width, given) {
     const colour = paint(given, '#d9dde2');
@@ -126,7 +112,7 @@ export function drawUnit(s, name, d) {
     const [kind, x = 0, y = 0, a = 0, b = 0, colour, extra] = part;
     if (kind === 'ears') PARTS.ears(s, w, h);
     else if (kind === 'label') PARTS.label(s, x, y, a || 10, b || w - 20, paint(colour, isDark(c) ? '#f4f4f1' : '#17181c'), extra || 'edo', name);
-    else if (Object.hasOwn(PARTS, kind)) PARTS[kind](s, x, y, a, b, colour, extra);
+    else if (Object.hasOwn(PARTS, kind)) PARTS[kind](s, x, y, a, b, colour, extra, { w, h });
   }
 }
 
