@@ -37,6 +37,10 @@ function speakers(root) {
     .map((c) => [num(c, 'cx'), num(c, 'cy'), num(c, 'r')]);
 }
 
+// The box's front: the rectangle at the origin with its corner radius of 7.
+const front = (root, w, h) => elements(root, 'rect').find((r) => r.getAttribute('x') === '0' && r.getAttribute('y') === '0'
+  && r.getAttribute('rx') === '7' && num(r, 'width') === w && num(r, 'height') === h);
+
 const distinct = (values) => new Set(values.map((v) => Math.round(v))).size;
 
 test('every model of the model list draws well-formed SVG, the same text each time', () => {
@@ -53,7 +57,7 @@ test('every model of the model list draws well-formed SVG, the same text each ti
 });
 
 test('the designs of every amplifier, cabinet, unit and instrument come out as that kind of object', () => {
-  for (const [name, [type]] of Object.entries(DESIGNS)) {
+  for (const [name, [type, record]] of Object.entries(DESIGNS)) {
     if (type === 'pedal') continue;
     const root = parse(art(type === 'body' ? 'body' : 'crunch', name));
     if (type === 'body') {
@@ -62,9 +66,16 @@ test('the designs of every amplifier, cabinet, unit and instrument come out as t
       const label = elements(root, 'rect').find((r) => num(r, 'width') === 84 && num(r, 'height') === 14);
       assert.equal(label?.parentNode, root, `${name}: the name label stands outside the turned group`);
     } else if (type === 'cab') {
-      const [size] = [cabSize(name)];
-      const count = Number(size.split('x')[0]);
-      if (!DESIGNS[name][1].hide) assert.equal(speakers(root).length, count, `${name} shows ${count} speakers`);
+      const count = Number(cabSize(name).split('x')[0]);
+      if (!record.hide) assert.equal(speakers(root).length, count, `${name} shows ${count} speakers`);
+    } else if (type === 'amp') {
+      // A head shows no speaker; a combo its own count unless hidden or covered.
+      const shown = record.t === 'combo' && !record.hide && !record.cover ? Math.min(4, record.sp ?? 1) : 0;
+      assert.equal(speakers(root).length, shown === 3 ? 2 : shown, name);
+      const [w, h] = [record.w ?? (record.t === 'combo' ? 168 : 200), record.h ?? (record.t === 'combo' ? 142 : 90)];
+      assert.ok(front(root, w, h), `${name}: a front of ${w} x ${h}`);
+    } else {
+      assert.ok(front(root, record.w ?? 220, record.h ?? 88), name);
     }
   }
 });
