@@ -113,7 +113,7 @@ export function box(s, { w, h, depth = 40, c, x: tex = 'tolex', rise = 0.46 }) {
   s.oval(0.56 * w, h + 5, 0.58 * w, 8, '#000000', { opacity: 0.35 });
   s.rect(10, h - 2, 14, 8, 1.5, '#0b0c0e');
   s.rect(w - 24, h - 2, 14, 8, 1.5, '#0b0c0e');
-  const edge = { stroke: '#000000', 'stroke-opacity': 0.55, 'stroke-width': 1 };
+  const edge = { stroke: '#000000', 'stroke-opacity': 0.55, 'stroke-width': 1, 'stroke-linejoin': 'round' };
   s.poly([[2, 3], [w - 2, 3], [w + dx - 2, 3 - dy], [dx + 2, 3 - dy]],
     s.lin([[0, lit(c, 0.2)], [1, lit(c, 0.04)]], 0, 0, 0, 1), edge);
   s.poly([[w - 3, 2], [w + dx - 3, 2 - dy], [w + dx - 3, h - 4 - dy], [w - 3, h - 2]],
