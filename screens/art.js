@@ -84,7 +84,7 @@ export function art(kind, name, slot = 0, labels = []) {
     const design = Object.hasOwn(DESIGNS, name) ? DESIGNS[name]
       : ['pedal', { s: 'stomp', c: PAINT[kind] ?? NO_PAINT, k: 'row3' }];
     const [type, record] = design;
-    (DRAWERS.get(type) ?? PLAIN[type])(sheet, name, record, labels);
+    (DRAWERS.get(type) ?? PLAIN[type] ?? PLAIN.pedal)(sheet, name, record, labels);
   }
   return sheet.svg(5);
 }
@@ -401,6 +401,7 @@ export class Sheet {
         d += glyphPath(run[g], origin, oy, k, stretch);
         if (extra) d += glyphPath(run[g], origin + extra * stretch, oy, k, stretch);
       }
+      if (!d) return; // only spaces: nothing to draw
       const rest = italic ? { ...attrs, 'font-style': undefined } : attrs;
       const t = transform ? ` transform="translate(${n1(x)} ${n1(y)}) ${escape(transform)}"` : '';
       this.parts.push(`<path d="${d}" fill="${fill}"${t}${attrText(rest)}/>`);

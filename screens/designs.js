@@ -75,7 +75,7 @@ export const DESIGNS = {
   'Magic T': ['pedal', { s: 'mini', c: '#f2f1ec', k: 'four', ks: 'blk', sw: [[0.5, 0.47]], t: [0.64, 12, 'sans'] }],
   'Blues Butter': ['pedal', { s: 'wedge', c: '#23262d', k: 'row3', ks: 'gold', d: [['band', 0.5, 0.56, 0.86, 0.12, '#c9a64c']], t: [0.56, 14, 'hand'], ti: '#1d1400' }],
   'Dr. Blues': ['pedal', { s: 'boss', c: '#2a63b8', k: 'bd', ks: 'boss' }],
-  'Precise Attack': ['pedal', { s: 'mxr', c: '#d8232a', k: 'row3', ks: 'mxr', d: [['bolt', 0.5, 0.66, 0.18, 0.11, '#ffffff']], t: [0.52, 12, 'block'] }],
+  'Precise Attack': ['pedal', { s: 'mxr', c: '#d8232a', k: 'five', ks: 'mxr', d: [['bolt', 0.5, 0.66, 0.18, 0.11, '#ffffff']], t: [0.52, 12, 'block'] }],
 
   // ---- fuzz
   'Big Pie': ['pedal', { s: 'big', c: '#ecebe5', k: 'row3', ks: 'blk', d: [['band', 0.5, 0.44, 0.8, 0.05, '#c3262b'], ['frame', 0.5, 0.64, 0.86, 0.22, '#17181c']], t: [0.62, 20, 'slab'], ti: '#c3262b' }],
@@ -205,12 +205,12 @@ export const DESIGNS = {
   ] }],
   'Sweep Eko': ['pedal', { s: 'stomp', c: '#1f7fa0', k: 'five', ks: 'silver', d: [['waves', 0.5, 0.69, 0.6, 0.08, '#dff6ff']] }],
   'Trem Eko': ['pedal', { s: 'stomp', c: '#3a6f8f', fin: 'hammer', k: 'four', ks: 'cream', d: [['zig', 0.5, 0.69, 0.6, 0.06, '#f3efe0']] }],
-  'Lofi Eko': ['pedal', { s: 'stomp', c: '#d8cfb8', k: 'row3', ks: 'blk', d: [['cassette', 0.5, 0.68, 0.56, 0.14, '#2a2620']] }],
+  'Lofi Eko': ['pedal', { s: 'stomp', c: '#d8cfb8', k: 'five', ks: 'blk', d: [['cassette', 0.5, 0.68, 0.56, 0.14, '#2a2620']] }],
   'Ring Eko': ['pedal', { s: 'mxr', c: '#5a6270', k: 'row3', ks: 'silver', d: [['rings', 0.5, 0.67, 0.26, 0.14, '#f1f3f5']] }],
   'Ekoverb': ['pedal', { s: 'big', c: '#25507a', fin: 'sparkle', k: 'six', ks: 'silver', d: [['twinkle', 0.5, 0.68, 0.6, 0.1, '#e6f2ff']], t: [0.58, 14, 'geo'] }],
 
   // ---- reverbs
-  'Room': ['pedal', { s: 'stomp', c: '#6a7fc9', k: 'row3', ks: 'white', d: [['frame', 0.5, 0.67, 0.4, 0.12, '#ffffff']] }],
+  'Room': ['pedal', { s: 'stomp', c: '#6a7fc9', k: 'five', ks: 'white', d: [['frame', 0.5, 0.67, 0.4, 0.12, '#ffffff']] }],
   'Hall': ['unit', { w: 262, h: 60, c: '#26292e', x: 'smooth', parts: [
     ['ears'],
     ['face', 20, 6, 222, 48, '#1b1d21'],
@@ -229,12 +229,12 @@ export const DESIGNS = {
     ['label', 120, 76, 12, 100, '#f4f4f1', 'plate'],
   ] }],
   'Spring': ['pedal', { s: 'stomp', c: '#3b3e44', k: 'row3', ks: 'fender', d: [['spring', 0.5, 0.68, 0.6, 0.06, '#d4d8de']], t: [0.56, 15, 'round'] }],
-  'Izumi': ['pedal', { s: 'stomp', c: '#e9eef2', k: 'two', ks: 'white', d: [['drops', 0.5, 0.68, 0.3, 0.08, '#3a7fbf']], t: [0.56, 15, 'brush'], ti: '#3a7fbf' }],
-  'Northstar': ['pedal', { s: 'stomp', c: '#151a3a', fin: 'sparkle', k: 'row3', ks: 'silver', d: [['star', 0.5, 0.68, 0.22, 0.14, '#ffe27a']] }],
+  'Izumi': ['pedal', { s: 'stomp', c: '#e9eef2', k: 'five', ks: 'white', d: [['drops', 0.5, 0.68, 0.3, 0.08, '#3a7fbf']], t: [0.56, 15, 'brush'], ti: '#3a7fbf' }],
+  'Northstar': ['pedal', { s: 'stomp', c: '#151a3a', fin: 'sparkle', k: 'five', ks: 'silver', d: [['star', 0.5, 0.68, 0.22, 0.14, '#ffe27a']] }],
   'Oceandeep': ['pedal', { s: 'big', c: '#0f3f5f', k: 'four', ks: 'silver', d: [['waves', 0.5, 0.68, 0.7, 0.1, '#7fd8ff']] }],
   'Sweet Space': ['pedal', { s: 'stomp', c: '#b48ad8', fin: 'sparkle', k: 'four', ks: 'white', d: [['rings', 0.5, 0.68, 0.3, 0.14, '#ffffff']] }],
   'Shimmer': ['pedal', { s: 'wide', c: '#e8e2f5', fin: 'sparkle', k: 'row5', ks: 'silver', d: [['twinkle', 0.5, 0.68, 0.6, 0.12, '#6a4ab0']], ti: '#3a2a6a' }],
-  'Cloud': ['pedal', { s: 'stomp', c: '#9fb8d8', fin: 'matte', k: 'row3', ks: 'white', d: [['cloud', 0.5, 0.68, 0.5, 0.12, '#ffffff']] }],
+  'Cloud': ['pedal', { s: 'stomp', c: '#9fb8d8', fin: 'matte', k: 'six', ks: 'white', d: [['cloud', 0.5, 0.68, 0.5, 0.12, '#ffffff']] }],
 
   // ---- clean amplifiers
   'Baseman Norm': tweed({ sp: 4, w: 182, h: 156, un: 6, c: '#c9a35a', g: 'cloth #5a3b22', logo: tweedPlate('Baseman') }),

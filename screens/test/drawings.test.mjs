@@ -57,6 +57,10 @@ test('drawing leaves the designs as they were, so records shared by several mode
   assert.equal(JSON.stringify(DESIGNS), before);
 });
 
+test('every model is lettered in outlines: no drawing of the pedal\'s own models needs a font', () => {
+  for (const [kind, name] of every) assert.doesNotMatch(art(kind, name), /<text/, name);
+});
+
 test('no two models share a drawing', () => {
   const seen = new Map();
   for (const [kind, name] of every) {
