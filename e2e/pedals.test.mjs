@@ -57,8 +57,9 @@ const SAMPLES = `(${() => {
   ornaments.forEach((kind, i) => {
     const plate = i % 3 === 0;
     out.push([`Mark ${kind}`, {
-      s: 'wide', c: paints[i % paints.length], k: 'row3', ks: caps[(i + 3) % caps.length],
-      d: [[kind, 0.5, 0.71, 0.56, 0.16, undefined, kind === 'digits' ? '42' : undefined], ...(plate ? [['band', 0.5, 0.57, 0.92, 0.1, '#101114']] : [])],
+      // No footswitch, so that the mark shows whole where it would stand.
+      s: 'wide', c: paints[i % paints.length], k: 'row3', ks: caps[(i + 3) % caps.length], f: 'none',
+      d: [[kind, 0.5, 0.77, 0.6, 0.2, undefined, kind === 'digits' ? '42' : undefined], ...(plate ? [['band', 0.5, 0.57, 0.92, 0.1, '#101114']] : [])],
       t: [0.57, 12, i % 2 ? 'serif' : 'edo'], ti: plate ? '#f4f4f1' : undefined,
     }]);
   });
