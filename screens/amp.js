@@ -238,7 +238,9 @@ export function badge(s, lg, name, main, panel) {
 // shade, an outline, then the ink) is built once, kept among the
 // definitions, and shown by reference in each layer's paint.
 function layered(s, write, under) {
+  const before = s.parts.length;
   write();
+  if (s.parts.length === before) return; // blank lettering draws nothing
   const part = s.parts.pop();
   const ink = / fill="([^"]*)"/.exec(part)[1];
   const href = s.define(part.replace(/ fill="[^"]*"/, '').replace(/^<(\w+)/, '<$1 id="\u0000"')).slice(4, -1);
