@@ -3,28 +3,12 @@
 // corners, badges and the maker-like lettering live here because the
 // cabinet, unit and capture drawers are built from the same pieces.
 import { register, lit, dim, isDark, bevel, brushed, wideOf } from './art.js';
+import { CAPS } from './pedal.js';
 
 export const METAL = [[0, '#f2f4f7'], [0.45, '#b4bac3'], [0.55, '#dfe2e7'], [1, '#70777f']];
 
 const r1 = (v) => Math.round(v * 10) / 10;
 const pt = (x, y) => `${r1(x)} ${r1(y)}`;
-
-// The engine's knob caps (pedal drawer) are shared; flat panels only read
-// their colours and extras.
-export const FLAT_CAPS = {
-  blk: { cap: '#26282d', side: '#0e0f11', mark: '#ffffff' },
-  boss: { cap: '#232428', side: '#0c0d0f', mark: '#16171a', insert: ['#cfd4da', 0.64] },
-  mxr: { cap: '#1d1f23', side: '#0b0c0e', mark: '#111216', insert: ['#c9ced6', 0.55], ridges: true },
-  silver: { cap: '#dde1e6', side: '#7f868f', mark: '#1d1f23' },
-  cream: { cap: '#f0e6cc', side: '#a5987a', mark: '#3b2a12' },
-  white: { cap: '#f4f4f1', side: '#a9aaa5', mark: '#222327' },
-  red: { cap: '#d03a31', side: '#6f1612', mark: '#ffffff' },
-  gold: { cap: '#221f19', side: '#0e0c09', mark: '#3a2c06', insert: ['#dcb65a', 0.62] },
-  davies: { cap: '#24262b', side: '#0c0d10', mark: '#ffffff', skirt: '#17181c' },
-  chicken: { cap: '#1c1d20', side: '#060607', mark: '#ffffff', pointer: true },
-  rim: { cap: '#9a9fa6', side: '#6a6f77', mark: '#0e0f11', rim: true },
-  fender: { cap: '#4a4e55', side: '#2c2f34', mark: '#f4f5f6', insert: ['#a7adb6', 0.46], skirt: '#34373d', ridges: true },
-};
 
 // ---- coverings and grilles -------------------------------------------------
 
@@ -93,7 +77,8 @@ function setIn(s, x, y, w, h) {
 }
 
 export function grille(s, [x, y, w, h], g) {
-  const [kind, colour] = words(g, 'cloth', '#232323');
+  const [kind, given] = words(g, 'cloth', '#232323');
+  const colour = paint(given, '#232323');
   s.rect(x, y, w, h, 4, colour, { stroke: '#000000', 'stroke-opacity': 0.6, 'stroke-width': 0.8 });
   s.rect(x, y, w, h, 4, weave(s, kind, colour));
   setIn(s, x, y, w, h);
@@ -104,6 +89,13 @@ export function coveredArea(s, [x, y, w, h], c, tex) {
   texture(s, c, tex, x, y, w, h, 4);
   setIn(s, x, y, w, h);
 }
+
+// A design's colour, or the fallback when it is not "#" and six hex digits:
+// a slip in a record gives a plainer drawing, never a broken one.
+export const paint = (value, fallback) => (/^#[0-9a-fA-F]{6}$/.test(value ?? '') ? value : fallback);
+
+// A count from a record, kept to what a panel can hold.
+export const count = (value, fallback, most) => Math.max(0, Math.min(most, Math.round(Number.isFinite(value) ? value : fallback)));
 
 // "weave colour" or "place colour ink", with defaults for words left out.
 export function words(text, ...defaults) {
@@ -121,7 +113,7 @@ export function box(s, { w, h, depth = 40, c, x: tex = 'tolex', rise = 0.46 }) {
   s.oval(0.56 * w, h + 5, 0.58 * w, 8, '#000000', { opacity: 0.35 });
   s.rect(10, h - 2, 14, 8, 1.5, '#0b0c0e');
   s.rect(w - 24, h - 2, 14, 8, 1.5, '#0b0c0e');
-  const edge = { stroke: '#000000', 'stroke-opacity': 0.55, 'stroke-width': 1 };
+  const edge = { stroke: '#000000', 'stroke-opacity': 0.55, 'stroke-width': 1, 'stroke-linejoin': 'round' };
   s.poly([[2, 3], [w - 2, 3], [w + dx - 2, 3 - dy], [dx + 2, 3 - dy]],
     s.lin([[0, lit(c, 0.2)], [1, lit(c, 0.04)]], 0, 0, 0, 1), edge);
   s.poly([[w - 3, 2], [w + dx - 3, 2 - dy], [w + dx - 3, h - 4 - dy], [w - 3, h - 2]],
@@ -137,9 +129,11 @@ export function box(s, { w, h, depth = 40, c, x: tex = 'tolex', rise = 0.46 }) {
 
 // A knob on a flat panel, turned at random.
 export function flatKnob(s, x, y, r, style) {
-  const k = FLAT_CAPS[style] ?? FLAT_CAPS.blk;
+  const k = Object.hasOwn(CAPS, style ?? '') ? CAPS[style] : CAPS.blk;
   const turn = (240 * s.rnd() - 120) * Math.PI / 180;
-  const along = (a, b) => `M${pt(x + a * r * Math.sin(turn), y - a * r * Math.cos(turn))}L${pt(x + b * r * Math.sin(turn), y - b * r * Math.cos(turn))}`;
+  // The mark runs along the turn from the top of the cap (a disc stands 0.6 up).
+  const my = k.pointer ? y : y - 0.6;
+  const along = (a, b) => `M${pt(x + a * r * Math.sin(turn), my - a * r * Math.cos(turn))}L${pt(x + b * r * Math.sin(turn), my - b * r * Math.cos(turn))}`;
   s.circle(x + 0.5 * r, y + 0.7 * r, 1.15 * r, '#000000', { opacity: 0.18 });
   s.circle(x + 0.25 * r, y + 0.35 * r, 1.05 * r, '#000000', { opacity: 0.22 });
   if (k.skirt) {
@@ -194,7 +188,8 @@ export function corners(s, w, h, colour) {
   }
 }
 
-export function lamp(s, x, y, colour, bezel = 4, lens = 2.8) {
+export function lamp(s, x, y, given, bezel = 4, lens = 2.8) {
+  const colour = paint(given, '#ff3b30');
   s.circle(x, y, 2 * bezel, s.rad([[0, colour, 0.6], [1, colour, 0]]));
   s.circle(x, y, bezel, s.lin([[0, '#f4f6f8'], [0.5, '#8d949e'], [1, '#3b4048']]), { stroke: '#000000', 'stroke-opacity': 0.5, 'stroke-width': 0.4 });
   s.circle(x, y, lens, s.rad([[0, '#ffffff'], [0.35, lit(colour, 0.2)], [1, dim(colour, 0.45)]], 0.38, 0.34, 0.68));
@@ -234,10 +229,23 @@ export function badge(s, lg, name, main, panel) {
   const room = plain ? length : length - 6;
   const base = cy + 0.35 * size;
   const italic = shape === 'italic' ? { 'font-style': 'italic' } : {};
-  if (shape === 'script' || shape === 'italic') {
-    s.text(name, cx, base, size, '#000000', { face, max: room, attrs: { ...italic, stroke: '#000000', 'stroke-width': r1(0.16 * size), 'stroke-linejoin': 'round' } });
-  }
-  s.text(name, cx, base, size, ink, { face, max: room, attrs: italic });
+  const write = () => s.text(name, cx, base, size, ink, { face, max: room, attrs: italic });
+  if (shape === 'script' || shape === 'italic') layered(s, write, [['#000000', ` stroke="#000000" stroke-width="${r1(0.16 * size)}" stroke-linejoin="round"`]]);
+  else write();
+}
+
+// Lettering is the costly part of a drawing, so a name written in layers (a
+// shade, an outline, then the ink) is built once, kept among the
+// definitions, and shown by reference in each layer's paint.
+function layered(s, write, under) {
+  const before = s.parts.length;
+  write();
+  if (s.parts.length === before) return; // blank lettering draws nothing
+  const part = s.parts.pop();
+  const ink = / fill="([^"]*)"/.exec(part)[1];
+  const href = s.define(part.replace(/ fill="[^"]*"/, '').replace(/^<(\w+)/, '<$1 id="\u0000"')).slice(4, -1);
+  for (const [fill, group] of under) s.add(`<use href="${href}" fill="${fill}"${group}/>`);
+  s.add(`<use href="${href}" fill="${ink}"/>`);
 }
 
 const METAL_PLATE = [[0, '#f6f7f9'], [0.4, '#b9bfc8'], [0.6, '#e4e7eb'], [1, '#7b828c']];
@@ -254,8 +262,8 @@ export function lettering(s, logo, name, [ax, ay, aw, ah]) {
   const cy = ay + v * ah;
   const max = logo.max ?? 0.86 * aw;
   const space = logo.space ?? 0;
-  const count = [...text].length;
-  const length = Math.max(size * 0.5, Math.min(max, count * (size * wideOf(face) + space)));
+  const chars = [...text].length;
+  const length = Math.max(size * 0.5, Math.min(max, chars * (size * wideOf(face) + space)));
   const draw = () => {
     if (logo.plate) {
       const [shape, fill, edge] = words(logo.plate, 'rect', 'metal', '#c9ced6');
@@ -271,11 +279,9 @@ export function lettering(s, logo, name, [ax, ay, aw, ah]) {
     const base = cy + (ROUND_FACES.has(face) ? 0.28 : 0.35) * size;
     const attrs = logo.italic ? { 'font-style': 'italic' } : {};
     const opts = { face, max: length, spacing: space };
-    s.text(text, cx + 0.9, base + 1.2, size, isDark(ink) ? '#ffffff' : '#000000', { ...opts, attrs: { ...attrs, opacity: 0.55 } });
-    if (logo.outline) {
-      s.text(text, cx, base, size, logo.outline, { ...opts, attrs: { ...attrs, stroke: logo.outline, 'stroke-width': r1(0.14 * size), 'stroke-linejoin': 'round' } });
-    }
-    s.text(text, cx, base, size, ink, { ...opts, attrs });
+    const under = [[isDark(ink) ? '#ffffff' : '#000000', ' transform="translate(0.9 1.2)" opacity="0.55"']];
+    if (logo.outline) under.push([logo.outline, ` stroke="${logo.outline}" stroke-width="${r1(0.14 * size)}" stroke-linejoin="round"`]);
+    layered(s, () => s.text(text, cx, base, size, ink, { face, max: length, spacing: space, attrs }), under);
     if (logo.swoosh) {
       const end = cx + length / 2;
       s.path(`M${pt(end - 1, base - 0.08 * size)}C${pt(end + 0.5 * size, base + 0.12 * size)} ${pt(cx + 0.2 * length, base + 0.5 * size)} ${pt(cx - 0.34 * length, base + 0.28 * size)}`,
@@ -288,11 +294,11 @@ export function lettering(s, logo, name, [ax, ay, aw, ah]) {
 
 // A lit plate in the grille's corner that tells a capture from the real amp.
 export function capturePlate(s, text, [x, y, w, h]) {
-  const pw = Math.max(30, [...text].length * 5.2 + 8);
-  const px = x + w - pw - 5;
-  const py = y + h - 15;
-  s.rect(px, py, pw, 11, 2, '#06131a', { stroke: '#35e0ff', 'stroke-width': 0.8 });
-  s.text(text, px + pw / 2, py + 8.2, 7, '#35e0ff', { face: 'mono', max: pw - 6 });
+  const pw = [...text].length * 4.2 + 7;
+  const px = x + w - pw - 3;
+  const py = y + h - 11;
+  s.rect(px, py, pw, 8.5, 1.5, '#06131a', { stroke: '#35e0ff', 'stroke-width': 0.7 });
+  s.text(text, px + pw / 2, py + 6.3, 5.8, '#35e0ff', { face: 'mono', max: pw - 4 });
 }
 
 export function tags(s, list, w, h) {
@@ -321,25 +327,25 @@ export function piping(s, w, h, at, colour, width) {
 
 function topPanel(s, d, w, on) {
   const [f0, f1] = d.upf ?? [0.12, 0.82];
-  const corner = (x, f) => on(x, f);
-  s.poly([corner(16, f1), corner(w - 16, f1), corner(w - 16, f0), corner(16, f0)], d.up, { stroke: '#000000', 'stroke-opacity': 0.5, 'stroke-width': 0.6 });
+  const corner = on;
+  s.poly([corner(16, f1), corner(w - 16, f1), corner(w - 16, f0), corner(16, f0)], paint(d.up, '#d9dce1'), { stroke: '#000000', 'stroke-opacity': 0.5, 'stroke-width': 0.6 });
   if (!d.groups) s.line([corner(17, f1 - 0.02), corner(w - 17, f1 - 0.02)], '#ffffff', 0.5, { opacity: 0.25 });
-  const count = d.un ?? d.n ?? 4;
+  const knobs = count(d.un ?? d.n, 4, 16);
   const r = d.upr ?? 3.8;
   const f = (f0 + f1) / 2;
   // Input jacks take the left end; the knobs move along to make room.
-  const start = d.jacks ? 40 : 26;
-  const at = (i) => start + (count > 1 ? i * (w - 36 - start) / (count - 1) : (w - 36 - start) / 2);
+  const start = count(d.jacks, 0, 4) ? 40 : 26;
+  const at = (i) => start + (knobs > 1 ? i * (w - 36 - start) / (knobs - 1) : (w - 36 - start) / 2);
   for (const [first, n] of d.groups ?? []) {
     const a = at(first) - 8;
-    const b = at(Math.min(count - 1, first + n - 1)) + 8;
+    const b = at(Math.min(knobs - 1, first + n - 1)) + 8;
     s.poly([corner(a, f1 - 0.05), corner(b, f1 - 0.05), corner(b, f0 + 0.05), corner(a, f0 + 0.05)], 'none', { stroke: '#c9a96a', 'stroke-width': 0.6 });
   }
-  for (let j = 0; j < (d.jacks ?? 0); j++) {
+  for (let j = 0; j < count(d.jacks, 0, 4); j++) {
     const [x, y] = corner(20 + 6.5 * (j % 2), f + (j < 2 ? 0.12 : -0.12));
     socket(s, x, y, 1.9);
   }
-  for (let i = 0; i < count; i++) {
+  for (let i = 0; i < knobs; i++) {
     const [x, y] = corner(at(i), f);
     flatKnob(s, x, y, r, d.k);
   }
@@ -350,7 +356,7 @@ function topPanel(s, d, w, on) {
 }
 
 function handle(s, d, w, on) {
-  const strap = d.strap ?? '#14100c';
+  const strap = paint(d.strap, '#14100c');
   if (d.depth !== undefined) {
     const a = on(0.3 * w, 0.4);
     const b = on(0.7 * w, 0.4);
@@ -377,7 +383,7 @@ function handle(s, d, w, on) {
 
 // The control panel with what stands at its ends and the knobs between.
 function controls(s, d, [px, py, pw, ph], ink) {
-  const colour = words(d.p, 'top', '#111111')[1];
+  const colour = paint(words(d.p, 'top', '#111111')[1], '#111111');
   s.rect(px, py, pw, ph, 2, s.lin([[0, lit(colour, 0.34)], [0.3, colour], [0.55, lit(colour, 0.12)], [1, dim(colour, 0.28)]], 0, 0, 0, 1));
   s.rect(px, py, pw, ph, 2, brushed(s));
   s.rect(px, py, pw, ph, 2, 'none', { stroke: bevel(s), 'stroke-width': 1 });
@@ -390,7 +396,7 @@ function controls(s, d, [px, py, pw, ph], ink) {
     left += room;
     return left - room / 2;
   };
-  const inputs = d.in ?? 2;
+  const inputs = count(d.in, 2, 4);
   const inEnd = d.inAt === 'right' ? 'right' : 'left';
   if (inputs === 4) {
     const cx = take(inEnd, 8.5 + 6 + 3);
@@ -408,7 +414,7 @@ function controls(s, d, [px, py, pw, ph], ink) {
   const lampEnd = d.lampAt === 'left' || (d.lampAt === undefined && inEnd === 'right') ? 'left' : 'right';
   const lampColour = d.lamp ?? '#ff3b30';
   if (lampColour !== 'none') lamp(s, take(lampEnd, 13), mid, lampColour);
-  for (let i = 0; i < (d.sw ?? 0); i++) toggle(s, take(lampEnd, 8), mid + 3);
+  for (let i = 0; i < count(d.sw, 0, 4); i++) toggle(s, take(lampEnd, 8), mid + 3);
   if (d.pt) {
     const width = d.ptw ?? 30;
     const x = take(d.ptAt === 'right' ? 'right' : 'left', width + 4);
@@ -416,9 +422,9 @@ function controls(s, d, [px, py, pw, ph], ink) {
     const size = lines.length > 1 ? 6.4 : 7.4;
     lines.forEach((line, i) => s.text(line, x, mid + 2.6 + (i - (lines.length - 1) / 2) * 7, size, ink, { face: d.ptf ?? 'print', max: width }));
   }
-  const n = d.n ?? 6;
+  const n = count(d.n, 6, 24);
   if (n <= 0) return;
-  const rows = Math.max(1, d.rows ?? 1);
+  const rows = Math.max(1, count(d.rows, 1, 4));
   const per = Math.ceil(n / rows);
   const step = (right - left) / per;
   const r = Math.min(d.kr ?? 6.4, 0.38 * step, 0.34 * ph / rows);
@@ -436,13 +442,15 @@ export function drawAmp(s, name, d) {
   const combo = d.t === 'combo';
   const w = d.w ?? (combo ? 168 : 200);
   const h = d.h ?? (combo ? 142 : 90);
-  const c = d.c ?? '#17171a';
+  const c = paint(d.c, '#17171a');
   const on = box(s, { w, h, depth: d.depth ?? 40, c, x: d.x, rise: d.rise ?? 0.46 });
   if (d.up) topPanel(s, d, w, on);
   handle(s, d, w, on);
 
-  const [place, colour, ink] = words(d.p, 'top', 'none', '#eeeeee');
-  const bare = colour === 'none';
+  const [place, given, written] = words(d.p, 'top', 'none', '#eeeeee');
+  const bare = given === 'none';
+  const colour = paint(given, '#111111');
+  const ink = paint(written, '#eeeeee');
   const ph = d.ph ?? (d.plain && bare ? 20 : combo ? 25 : 28);
   const inset = d.inset ?? 9;
   let panel;
@@ -464,8 +472,8 @@ export function drawAmp(s, name, d) {
   const main = areas.reduce((a, b) => (b[3] > a[3] ? b : a), areas[0] ?? [16, 30, w - 32, h - 42]);
 
   if (combo && !d.hide) {
-    const count = d.sp ?? 1;
-    const [cols, rows] = count >= 4 ? [2, 2] : count === 2 ? [2, 1] : [1, 1];
+    const sp = d.sp ?? 1;
+    const [cols, rows] = sp >= 4 ? [2, 2] : sp >= 2 ? [2, 1] : [1, 1];
     const [mx, my, mw, mh] = main;
     const r = Math.min(0.42 * mh / rows, 0.4 * mw / cols);
     for (let j = 0; j < rows; j++) {
@@ -498,7 +506,9 @@ export function drawAmp(s, name, d) {
   if (d.cr) corners(s, w, h, d.cr);
   if (d.logo || !d.lg) {
     const logo = d.logo ?? {};
-    const area = logo.area ?? (logo.panel ? panel : main);
+    // A brow carries the name, as on the combos that have one.
+    const brow = d.brow ? [9, 9, w - 18, d.brow[0]] : null;
+    const area = logo.area ?? (logo.panel ? panel : brow ?? main);
     lettering(s, logo, name, area);
   } else {
     badge(s, d.lg, name, main, panel);

@@ -2,7 +2,7 @@
 // come from the model's name ("4x12", "1x15" ...); the record gives the
 // covering, cloth, brow, slant, stripes and lettering.
 import { register, lit } from './art.js';
-import { box, grille, coveredArea, speaker, piping, corners, lettering, badge, tags, words, METAL } from './amp.js';
+import { box, grille, coveredArea, speaker, piping, corners, lettering, badge, tags, words, paint, METAL } from './amp.js';
 
 // Speakers by size: front width, height, columns, rows.
 export const CAB_SIZES = {
@@ -25,7 +25,7 @@ export const withoutSize = (name) => String(name).replace(SIZE, ' ').replace(/\s
 export function drawCab(s, name, d) {
   const size = cabSize(name);
   const [w, h, cols, rows] = CAB_SIZES[size];
-  const c = d.c ?? '#141414';
+  const c = paint(d.c, '#141414');
   const on = box(s, { w, h, depth: 48, c, x: d.x });
   // The hand recess in the right side, a third of the way down.
   const [hx, hy] = on(w, 0.5);
@@ -53,6 +53,9 @@ export function drawCab(s, name, d) {
   }
   if (d.slant) {
     const fold = 0.46 * h;
+    // The side shows the lean: the upper front edge runs back from the fold.
+    const [bx, by] = on(w - 3, 0.3);
+    s.poly([[w - 3, fold], [w - 3, 2], [bx, by - 1]], lit(c, 0.08), { stroke: '#000000', 'stroke-opacity': 0.45, 'stroke-width': 0.6 });
     s.rect(area[0], area[1], area[2], fold - area[1], 3, '#ffffff', { opacity: 0.06 });
     s.rect(6, fold - 1.5, w - 12, 3, 0, '#000000', { opacity: 0.55 });
     s.rect(6, fold + 1.5, w - 12, 1.4, 0, '#ffffff', { opacity: 0.22 });

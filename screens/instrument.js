@@ -2,6 +2,7 @@
 // its wood and binding, the sound hole or f-holes, neck, head and strings.
 // Only the name label stays level.
 import { register, lit, dim } from './art.js';
+import { paint } from './amp.js';
 
 const r1 = (v) => Math.round(v * 10) / 10;
 const pt = (x, y) => `${r1(x)} ${r1(y)}`;
@@ -55,8 +56,8 @@ export function drawBody(s, name, d) {
   const shape = BODIES[d.shape] ? d.shape : 'dreadnought';
   const outline = BODIES[shape];
   const bass = shape === 'upright';
-  const wood = d.wood ?? '#d9a55b';
-  const edge = d.edge ?? wood;
+  const wood = paint(d.wood, '#d9a55b');
+  const edge = paint(d.edge, wood);
   s.turn(38, 62, 116, () => {
     for (const [x, y] of REACH[bass ? 'upright' : 'other']) s.see(x, y);
     s.path(outline, dim(wood, 0.55), { transform: 'translate(8 5)', opacity: 0.8 });

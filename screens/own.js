@@ -3,8 +3,9 @@
 // amplifier's five slots as an amplifier whose look is guessed from the
 // capture's name; impulse responses as a small screen showing a decaying
 // response. Whatever the name says, it is only ever lettered, never a logo.
-import { register, registered, drawerOf } from './art.js';
-import { box, corners } from './amp.js';
+import { register } from './art.js';
+import { box, corners, drawAmp } from './amp.js';
+import { drawPedal, SHAPES } from './pedal.js';
 
 export const OWN = ['#243b6b', '#5b2a6b', '#1f6b55', '#7a4a1c', '#7a1f36', '#456b1f', '#1c6478', '#7a6a12', '#46308a', '#8a3820'];
 
@@ -65,12 +66,11 @@ const chime = (speakers) => (v) => {
     up: '#0b0b0c', upf: [0.42, 0.95], k: 'chicken', un: one ? 6 : 8, upr: 5.2,
     groups: one ? [[0, 2], [2, 2], [4, 2]] : [[0, 2], [2, 2], [4, 2], [6, 2]], jacks: 4, lampTop: '#ff3b30',
     sp: speakers, w, strap: '#2a1a10', brow: [24, v % 3 === 1 ? '#2a1a10' : '#0f0f10', '#c9a96a'],
-    logo: { font: 'serif', size: 9.5, ink: '#d9b45f', space: 2, at: [0.24, 0.52], max: one ? 62 : 70, area: [9, 9, w - 18, 24] },
+    logo: { font: 'serif', size: 9.5, ink: '#d9b45f', space: 2, at: [0.24, 0.52], max: one ? 62 : 70 },
   };
 };
 
 const fixed = (record) => () => record;
-const byV = (make) => make;
 
 // Ordered: the first pattern that matches the capture's full name wins, so
 // makers stand before bare model numbers.
@@ -87,55 +87,55 @@ export const LOOKS = [
   [/silver ?face/i, blackface(2, 'top #c3c8cf #111111')],
   [/twin|super ?reverb|vibrolux|showman|bandmaster/i, blackface(2)],
   [/fender|princeton|deluxe ?rev|vibro|black ?face/i, blackface(1)],
-  [/recto|rectifier|(dual|triple) ?rec/i, byV((v) => ({
+  [/recto|rectifier|(dual|triple) ?rec/i, (v) => ({
     t: 'head', c: '#131315', p: 'bottom #0e0e10 #eeeeee', g: `plate ${at(['#9aa0a8', '#6f757e'], v)}`, k: 'silver', n: 14, rows: 2, kr: 4.6,
     ph: 36, w: 214, h: 106, in: 1, sw: 2, cr: '#c9cdd3',
     logo: { font: 'geo', size: 12, space: 2, max: 130, plate: 'rect metal #c9ced6', ink: '#15161a' },
-  }))],
-  [/mesa|boogie|lone ?star|(?<![a-z])mark ?(iic|ii|iii|iv|v)(?![a-z])/i, byV((v) => ({
+  })],
+  [/mesa|boogie|lone ?star|(?<![a-z])mark ?(iic|ii|iii|iv|v)(?![a-z])/i, (v) => ({
     t: 'head', c: '#8b5a2b', x: 'wood', p: 'bottom #151517 #eeeeee', g: `wicker ${at(['#b9935a', '#c9a46a', '#a9854e'], v)}`, k: 'blk', n: 9, kr: 4.8,
     in: 1, sw: 2, logo: { font: 'round', size: 22, ink: '#1c1208', outline: '#f2d9a8', swoosh: true, max: 150 },
-  }))],
-  [/orange|rockerverb|tiny ?terror|thunderverb|(?<![a-z])or ?(15|50|100|120)(?!\d)/i, byV((v) => ({
+  })],
+  [/orange|rockerverb|tiny ?terror|thunderverb|(?<![a-z])or ?(15|50|100|120)(?!\d)/i, (v) => ({
     t: 'head', c: '#ee7326', p: 'bottom #f5f0e4 #222222', g: `wheat ${at(['#d8c19a', '#c4ab84'], v)}`, n: 8, sw: 2, pp: '#f5f0e4', strap: '#151517',
     logo: { font: 'slab', size: 14, ink: '#151517', plate: 'round #f7f2e6 #222222' },
-  }))],
-  [/5150|6505|6534|(?<![a-z])evh|peavey/i, byV((v) => ({
+  })],
+  [/5150|6505|6534|(?<![a-z])evh|peavey/i, (v) => ({
     t: 'head', c: '#111113', p: 'top #b9bec5 #111111', g: `mesh ${at(['#2a2a2e', '#3a3a3e'], v)}`, n: 9, kr: 5.6, w: 210, h: 96, cr: '#222222',
     logo: { font: 'hand', size: 17, ink: '#15161a', plate: 'oval metal #c9ced6', at: [0.5, 0.42] },
-  }))],
-  [/soldano|(?<![a-z])slo[ _-]?(30|100)/i, byV((v) => ({
+  })],
+  [/soldano|(?<![a-z])slo[ _-]?(30|100)/i, (v) => ({
     t: 'head', c: '#19191c', p: 'bottom #c9ccd1 #111111', g: `slots ${at(['#2a2d31', '#3a3e45'], v)}`, n: 9, kr: 5.6, w: 208, in: 1, sw: 2,
     logo: { font: 'geo', size: 20, ink: '#f4f6f9', outline: '#101113', space: 1.5 },
-  }))],
-  [/friedman|(?<![a-z])be[ _-]?(od|50|100)(?!\d)|dirty ?shirley|brown ?eye/i, byV((v) => ({
+  })],
+  [/friedman|(?<![a-z])be[ _-]?(od|50|100)(?!\d)|dirty ?shirley|brown ?eye/i, (v) => ({
     t: 'head', c: '#e4cf9c', p: 'bottom #c9a64c #1d1400', g: at(['salt #2f2b26', 'cloth #5a1f1f'], v), n: 7, sw: 2, pp: '#f6ecd0',
     logo: { font: 'hand', size: 25, ink: '#f6e3a8', swoosh: true },
-  }))],
-  [/bogner|shiva|ecstasy|uberschall/i, byV((v) => ({
+  })],
+  [/bogner|shiva|ecstasy|uberschall/i, (v) => ({
     t: 'head', c: '#1d1f23', p: 'top #c9a64c #241a00', g: `wheat ${at(['#a98a5c', '#8a6c44'], v)}`, n: 8, sw: 2, pp: '#b8a36a',
     logo: { font: 'round', size: 20, ink: '#f7f8fb', outline: '#4b515a', swoosh: true },
-  }))],
-  [/(?<![a-z])engl(?![a-z])|savage|powerball|fireball/i, byV((v) => ({
+  })],
+  [/(?<![a-z])engl(?![a-z])|savage|powerball|fireball/i, (v) => ({
     t: 'head', c: '#131315', p: 'bottom #101012 #e5e5e5', g: `slots ${at(['#2e3136', '#3a3e45'], v)}`, k: 'silver', n: 11, kr: 5.2,
     w: 218, h: 100, in: 1, sw: 1, cr: '#d0d4da', logo: { font: 'block', size: 21, ink: '#e8ecf2', outline: '#5b626c', space: 2 },
-  }))],
-  [/diezel|vh4|herbert/i, byV((v) => ({
+  })],
+  [/diezel|vh4|herbert/i, (v) => ({
     t: 'head', c: '#17181c', p: 'bottom #c3c8cf #111111', g: at(['grid #24272c', 'mesh #2a2d33'], v), n: 11, kr: 5, w: 216, h: 96, in: 1,
     cr: '#b9bec5', logo: { font: 'geo', size: 14, ink: '#15161a', space: 3, plate: 'rect metal #c9ced6' },
-  }))],
-  [/matchless|chieftain|dc[ _-]?30/i, byV((v) => ({
+  })],
+  [/matchless|chieftain|dc[ _-]?30/i, (v) => ({
     t: 'combo', c: '#111113', p: 'top #141416 #e9d9a8', g: `cloth ${at(['#43242a', '#34343a'], v)}`, k: 'chicken', n: 6, sp: 2, w: 194,
     pp: '#e9e2cf', logo: { font: 'geo', size: 12, ink: '#dffaf2', space: 1.2, plate: 'rect #0e3f3a #e9d9a8' },
-  }))],
+  })],
   [/bad ?cat|hot ?cat/i, fixed({
     t: 'combo', c: '#131317', p: 'top #cfd3d8 #1a1a1a', g: 'cloth #32283a', k: 'silver', n: 6, pp: '#d8456a',
     logo: { font: 'brush', size: 20, ink: '#ffe3ec', outline: '#c42a59', swoosh: true, tilt: -6 },
   })],
-  [/hiwatt|(?<![a-z])dr[ _-]?103/i, byV((v) => ({
+  [/hiwatt|(?<![a-z])dr[ _-]?103/i, (v) => ({
     t: 'head', c: '#141414', p: 'bottom #101012 #eeeeee', g: `salt ${at(['#2f3033', '#46443e'], v)}`, k: 'silver', n: 10, kr: 5.4, w: 212,
     pp: '#f2f2f2', split: '#f2f2f2', cr: '#d0d4da', logo: { font: 'geo', size: 13, ink: '#141414', space: 2.5, plate: 'rect #f4f4f1 #c9ced6' },
-  }))],
+  })],
   [/(?<![a-z])jc[ _-]?(40|120)|jazz ?chorus|roland/i, fixed({
     t: 'combo', c: '#18191b', p: 'top #121316 #e9ecf1', g: 'grid #26282c', k: 'silver', n: 9, kr: 4.8, sp: 2, w: 206, cr: '#d0d4da',
     lamp: '#ff8a1f', logo: { font: 'geo', italic: true, size: 11, ink: '#eef1f6', outline: '#15161a', at: [0.3, 0.88] },
@@ -148,14 +148,14 @@ export const LOOKS = [
     t: 'head', c: '#1c1e23', p: 'top #d4d8de #111111', g: 'silver #7f98b0', n: 9, w: 210, h: 118, sw: 2, cr: '#c9cdd3', lamp: '#ff8a1f',
     logo: { font: 'hand', size: 17, ink: '#f4f6f9', plate: 'rect #15161a #d4d8de', at: [0.34, 0.2] },
   })],
-  [/dumble|two[ _-]?rock|overdrive ?special|(?<![a-z])ods(?![a-z])/i, byV((v) => ({
+  [/dumble|two[ _-]?rock|overdrive ?special|(?<![a-z])ods(?![a-z])/i, (v) => ({
     t: 'head', c: '#7a4a24', x: 'wood', p: 'bottom #15161a #eeeeee', g: at(['salt #8a7a5a', 'cloth #b9a27a'], v), n: 8,
     logo: { font: 'round', size: 18, ink: '#f9ecc8', outline: '#2a1606', swoosh: true },
-  }))],
-  [/blackstar|randall|supro|victory|(?<![a-z])prs(?![a-z])|suhr/i, byV((v) => ({
+  })],
+  [/blackstar|randall|supro|victory|(?<![a-z])prs(?![a-z])|suhr/i, (v) => ({
     t: 'head', c: '#141518', p: 'bottom #c9ced6 #111111', g: at(['mesh #2a2d33', 'grid #24272c'], v), n: 9, kr: 5.4, w: 208, cr: '#222222',
     logo: { font: 'geo', size: 15, ink: '#f4f6f9', outline: '#101113', space: 2 },
-  }))],
+  })],
   [/marsh/i, plexi],
   [/(?<![0-9])900(?![0-9])/, nineties],
   [/(?<![0-9])800(?![0-9])/, eighties],
@@ -198,22 +198,18 @@ export function capturePedal(slot) {
   };
 }
 
-// The stomp box's measures, for placing the slot's number on its gold band.
-const STOMP = { W: 84, L: 134, H: 24 };
-
 export function drawCapture(s, name, slot = 0) {
   slot = Number.isInteger(slot) && slot >= 0 ? slot : 0;
   const full = String(name ?? '');
   const shown = cut(full, 17, 18);
   if (slot >= 5) {
-    const draw = registered('amp') ? drawerOf('amp') : null;
-    if (draw) draw(s, shown, lookOf(full, slot).record, []);
+    drawAmp(s, shown, lookOf(full, slot).record);
     return;
   }
-  const draw = registered('pedal') ? drawerOf('pedal') : null;
-  if (!draw) return;
-  draw(s, shown, capturePedal(slot), []);
-  const { W, L, H } = STOMP;
+  drawPedal(s, shown, capturePedal(slot), []);
+  // The slot's number on the gold band: the face's middle at 0.685 of its
+  // length, projected at the box's height, and 3 lower.
+  const [W, L, H] = SHAPES.stomp;
   s.text(`NAM ${slot + 1}`, W / 2 - 0.28 * H, 0.84 * 0.685 * L - H + 3, 7.5, '#17181c', { face: 'sans' });
 }
 

@@ -1,13 +1,15 @@
 // Rack units and tape machines: a shallow box whose front is laid out piece
 // by piece from the record's parts, each [kind, x, y, a, b, colour, extra].
-import { register, lit, dim, isDark, screw, brushed } from './art.js';
-import { box, flatKnob, lamp, socket, METAL } from './amp.js';
+import { register, lit, dim, isDark, screw } from './art.js';
+import { box, flatKnob, lamp, socket, paint, METAL } from './amp.js';
+import { ornament } from './ornaments.js';
 
 const r1 = (v) => Math.round(v * 10) / 10;
 const pt = (x, y) => `${r1(x)} ${r1(y)}`;
 
 const PARTS = {
-  face(s, x, y, w, h, colour) {
+  face(s, x, y, w, h, given) {
+    const colour = paint(given, '#2a2c30');
     s.rect(x, y, w, h, 3, s.lin([[0, lit(colour, 0.16)], [0.5, colour], [1, dim(colour, 0.2)]], 0, 0, 0, 1),
       { stroke: '#000000', 'stroke-opacity': 0.5, 'stroke-width': 0.6 });
     s.rect(x + 0.6, y + 0.6, w - 1.2, 1, 0.5, '#ffffff', { opacity: 0.16 });
@@ -15,40 +17,28 @@ const PARTS = {
   knobs(s, x, y, count, step, colour, radius = 6) {
     for (let i = 0; i < count; i++) flatKnob(s, x + i * step, y, radius, colour || 'blk');
   },
-  screen(s, x, y, w, h, colour = '#ff4b2e', text = '') {
+  screen(s, x, y, w, h, given, text = '') {
+    const colour = paint(given, '#ff4b2e');
     s.rect(x - 1, y - 1, w + 2, h + 2, 2, '#2a2c30');
     s.rect(x, y, w, h, 1.5, '#120606');
     s.rect(x, y, w, h, 1.5, s.lin([[0, '#ffffff', 0.12], [0.5, '#ffffff', 0], [1, '#000000', 0.2]], 0, 0, 0, 1));
     if (text) s.text(String(text), x + w / 2, y + 0.8 * h, 0.62 * h, colour, { face: 'mono', spacing: 2, max: w - 4 });
   },
-  meter(s, x, y, w, h) {
-    s.rect(x, y, w, h, 2, '#f3e7c2', { stroke: '#1c1d20', 'stroke-width': 1.2 });
-    const cx = x + w / 2;
-    const cy = y + 0.92 * h;
-    const r = Math.min(0.45 * w, 0.72 * h);
-    const arc = (a) => [cx + r * Math.cos(a), cy + r * Math.sin(a)];
-    const [ax, ay] = arc(-2.45);
-    const [bx, by] = arc(-0.69);
-    s.path(`M${pt(ax, ay)}A${r1(r)} ${r1(r)} 0 0 1 ${pt(bx, by)}`, 'none', { stroke: '#2a2b2e', 'stroke-width': 0.8 });
-    let ticks = '';
-    for (let i = 0; i <= 6; i++) {
-      const a = -2.45 + (1.76 * i) / 6;
-      ticks += `M${pt(cx + r * Math.cos(a), cy + r * Math.sin(a))}L${pt(cx + 0.84 * r * Math.cos(a), cy + 0.84 * r * Math.sin(a))}`;
-    }
-    s.path(ticks, 'none', { stroke: '#2a2b2e', 'stroke-width': 0.6 });
-    s.path(`M${pt(bx - 0.1 * r, by + 0.05 * r)}A${r1(r)} ${r1(r)} 0 0 1 ${pt(bx, by)}`, 'none', { stroke: '#c0392b', 'stroke-width': 1.4 });
-    const needle = -2.1 + 1.2 * s.rnd();
-    s.line([[cx, cy], [cx + 0.96 * r * Math.cos(needle), cy + 0.96 * r * Math.sin(needle)]], '#c0392b', 0.8);
-    s.circle(cx, cy, 1.4, '#1c1d20');
+  // The pedals' level meter, laid flat on the front.
+  meter(s, x, y, w, h, colour, extra, front) {
+    ornament(s, ['meter', (x + w / 2) / front.w, (y + h / 2) / front.h, w / front.w, h / front.h],
+      { W: front.w, L: front.h, place: (px, py) => [px, py], ink: '#1c1d20', inkOn: () => '#1c1d20' });
   },
-  keys(s, x, y, count, width, colour = '#d9dde2') {
+  keys(s, x, y, count, width, given) {
+    const colour = paint(given, '#d9dde2');
     for (let i = 0; i < count; i++) {
       const kx = x + i * (width + 2);
       s.rect(kx + 0.6, y + 1, width, 9, 1.2, '#000000', { opacity: 0.35 });
       s.rect(kx, y, width, 9, 1.2, s.lin([[0, lit(colour, 0.3)], [1, dim(colour, 0.25)]], 0, 0, 0, 1), { stroke: '#000000', 'stroke-opacity': 0.5, 'stroke-width': 0.5 });
     }
   },
-  slot(s, x, y, w, h, colour = '#cfd4da') {
+  slot(s, x, y, w, h, given) {
+    const colour = paint(given, '#cfd4da');
     const vertical = h > w;
     s.rect(x, y, w, h, Math.min(w, h) / 2, '#060607');
     if (vertical) {
@@ -63,7 +53,8 @@ const PARTS = {
       s.line([[at, y - 2], [at, y + h + 2]], colour, 0.8);
     }
   },
-  eye(s, x, y, r, colour = '#3dff8a') {
+  eye(s, x, y, r, _, given) {
+    const colour = paint(given, '#3dff8a');
     s.circle(x, y, r + 2, s.lin(METAL, 0, 0, 0.7, 1), { stroke: '#000000', 'stroke-opacity': 0.6, 'stroke-width': 0.5 });
     s.circle(x, y, r, '#041208');
     s.circle(x, y, r * 0.9, s.rad([[0, lit(colour, 0.5)], [0.6, colour, 0.8], [1, colour, 0.1]]));
@@ -72,13 +63,21 @@ const PARTS = {
     s.path(`M${pt(x, y)}L${pt(x + r * Math.sin(-open), y - r * Math.cos(open))}A${r1(r)} ${r1(r)} 0 0 1 ${pt(x + r * Math.sin(open), y - r * Math.cos(open))}Z`, '#041208', { opacity: 0.85 });
     s.circle(x, y, 0.3 * r, '#0b0c0e');
   },
+  // The tape running over its guides: a ribbon with a sheen, a roller at each end.
   tape(s, x, y, x2, y2) {
-    s.line([[x, y], [x2, y2]], '#5a4632', 1.6);
+    s.line([[x, y + 1], [x2, y2 + 1]], '#000000', 3.4, { opacity: 0.35 });
+    s.line([[x, y], [x2, y2]], '#5a4632', 2.6);
+    s.line([[x, y - 0.7], [x2, y2 - 0.7]], lit('#5a4632', 0.35), 0.5, { opacity: 0.8 });
+    for (const [gx, gy] of [[x, y], [x2, y2]]) {
+      s.circle(gx, gy, 3.4, s.lin(METAL, 0, 0, 0.7, 1), { stroke: '#000000', 'stroke-opacity': 0.6, 'stroke-width': 0.5 });
+      s.circle(gx, gy, 1, '#2a2c30');
+    }
   },
   jacks(s, x, y, count, step) {
     for (let i = 0; i < count; i++) socket(s, x + i * step, y, 4.6);
   },
-  reel(s, x, y, r, colour = '#b9bfc8') {
+  reel(s, x, y, r, _, given) {
+    const colour = paint(given, '#b9bfc8');
     s.circle(x + 1.2, y + 1.6, r, '#000000', { opacity: 0.3 });
     s.circle(x, y, r, s.rad([[0, lit(colour, 0.3)], [0.8, colour], [1, dim(colour, 0.3)]], 0.4, 0.35, 0.7), { stroke: '#000000', 'stroke-opacity': 0.6, 'stroke-width': 0.6 });
     s.circle(x, y, 0.62 * r, '#3a2a1c', { opacity: 0.9 });
@@ -96,8 +95,8 @@ const PARTS = {
   vents(s, x, y, count, height) {
     for (let i = 0; i < count; i++) s.line([[x + 5 * i, y + height], [x + 5 * i + 2.5, y]], '#050506', 1.8, { opacity: 0.7 });
   },
-  lamp(s, x, y, a, b, colour = '#ff3b30') {
-    lamp(s, x, y, colour, 3, 2);
+  lamp(s, x, y, a, b, given) {
+    lamp(s, x, y, paint(given, '#ff3b30'), 3, 2);
   },
   ears(s, w, h) {
     for (const x of [4, w - 4]) for (const y of [9, h - 9]) screw(s, x, y, 2.4);
@@ -107,14 +106,13 @@ const PARTS = {
 export function drawUnit(s, name, d) {
   const w = d.w ?? 220;
   const h = d.h ?? 88;
-  const c = d.c ?? '#1c1d20';
+  const c = paint(d.c, '#1c1d20');
   box(s, { w, h, depth: 30, c, x: d.x ?? 'smooth' });
-  if ((d.x ?? 'smooth') === 'smooth') s.rect(2, 2, w - 4, h - 4, 6, brushed(s), { opacity: 0.5 });
   for (const part of d.parts ?? []) {
     const [kind, x = 0, y = 0, a = 0, b = 0, colour, extra] = part;
     if (kind === 'ears') PARTS.ears(s, w, h);
-    else if (kind === 'label') PARTS.label(s, x, y, a || 10, b || w - 20, colour || (isDark(c) ? '#f4f4f1' : '#17181c'), extra || 'edo', name);
-    else PARTS[kind]?.(s, x, y, a, b, colour, extra);
+    else if (kind === 'label') PARTS.label(s, x, y, a || 10, b || w - 20, paint(colour, isDark(c) ? '#f4f4f1' : '#17181c'), extra || 'edo', name);
+    else if (Object.hasOwn(PARTS, kind)) PARTS[kind](s, x, y, a, b, colour, extra, { w, h });
   }
 }
 
