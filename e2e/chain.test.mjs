@@ -55,7 +55,8 @@ async function loadModel(page, block, name) {
   await selectBlock(page, block);
   await page.locator('#change-model').click();
   await page.locator('#picker .picker-search').fill(name);
-  await page.locator('#picker .model-card:not([hidden])', { hasText: name }).first().click();
+  await page.locator('#picker .model-card:not([hidden])')
+    .filter({ has: page.locator('.card-name', { hasText: new RegExp(`^${name}$`) }) }).first().click();
   await page.locator('#block-title').filter({ hasText: `${BLOCKS[block]} · ${name}` }).waitFor();
   // The pedal reads its preset back after a model change; values sent before
   // that reading ends may be lost on the simulated pedal, so wait for it.
@@ -178,13 +179,13 @@ test('a knob sets its parameter by wheel, keys, drag and typing, and the pedal t
   const value = async () => (await screenPreset(page)).blocks[DLY].params[1];
   const start = await value();
 
-  const box = await feedback.locator('.dial').boundingBox();
+  let box = await feedback.locator('.dial').boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   await page.mouse.wheel(0, -100);
   await page.waitForFunction(() => window.__lines.length > 0);
   assert.deepEqual(await linesSent(page), [`param 7 ${code} 1 ${start + 1}`]);
 
-  await feedback.focus();
+  await feedback.locator('[role="slider"]').focus();
   for (let i = 0; i < 3; i += 1) await page.keyboard.press('ArrowUp');
   await page.keyboard.press('PageDown');
   await page.waitForTimeout(50);
@@ -193,6 +194,8 @@ test('a knob sets its parameter by wheel, keys, drag and typing, and the pedal t
   assert.equal((await linesSent(page)).at(-1), `param 7 ${code} 1 ${start - 6}`);
 
   // A drag of 80 pixels up moves half the span (0 to 100).
+  // The head may have grown a line since (the preset is changed now).
+  box = await feedback.locator('.dial').boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   await page.mouse.down();
   const frames = await inPage(page, () => {
@@ -248,7 +251,7 @@ test('Sync on puts the time on a quarter note and off brings the player\'s own t
   await keepScreenshot(page, 'editor-delay-synced');
 
   // One step up over the notes is 1/4D, stored as 5 × 398.
-  await knobNamed(page, 'Time').focus();
+  await knobNamed(page, 'Time').locator('[role="slider"]').focus();
   await page.keyboard.press('ArrowUp');
   assert.equal((await pedalPreset(page)).blocks[DLY].params[0], 1990);
 
@@ -400,7 +403,7 @@ test('a parameter changed on the pedal shows after its refresh, and a knob held 
   await loadModel(page, DLY, 'Sweetie');
   const code = (await screenPreset(page)).blocks[DLY].model;
   const mix = knobNamed(page, 'Mix');
-  const before = await mix.getAttribute('aria-valuetext');
+  const before = await mix.locator('[role="slider"]').getAttribute('aria-valuetext');
   const changed = before === '77' ? 78 : 77;
   await page.evaluate(() => {
     window.__held = document.querySelector('#params .knob');
@@ -425,16 +428,29 @@ test('a parameter changed on the pedal shows after its refresh, and a knob held 
   }, { code, changed });
   console.log(`the pedal's change reached the screens ${arrived.toFixed(0)} ms after its frame`);
   assert.equal(await page.evaluate(() => window.__held.isConnected), true, 'the held knob was not replaced');
-  assert.equal(await mix.getAttribute('aria-valuetext'), before, 'nothing is redrawn while a knob is held');
+  assert.equal(await mix.locator('[role="slider"]').getAttribute('aria-valuetext'), before, 'nothing is redrawn while a knob is held');
   await page.mouse.up();
   await page.waitForFunction((v) => [...document.querySelectorAll('#params .knob')]
-    .some((k) => k.querySelector('.name')?.textContent.toLowerCase() === 'mix' && k.getAttribute('aria-valuetext') === String(v)), changed);
+    .some((k) => k.querySelector('.name')?.textContent.toLowerCase() === 'mix'
+      && k.querySelector('[role="slider"]').getAttribute('aria-valuetext') === String(v)), changed);
   await page.context().close();
 });
 
 test('benchmark: a whole board redraw, a block editor redraw and the wheel to its line', async () => {
   const page = await editor();
   await selectBlock(page, 2);
+  const cold = await page.evaluate(async () => {
+    const { art } = await import('./drawings.js');
+    const { S } = await import('./state.js');
+    const { describe } = await import('./blocks.js');
+    const t = performance.now();
+    S.preset.blocks.forEach((values, block) => {
+      const about = describe(block, S.catalog[block].find((m) => m.code === values.model) ?? { code: values.model, name: `#${values.model}`, params: [] });
+      art(about.kind, about.name, about.slot, about.labels);
+    });
+    return performance.now() - t;
+  });
+  benchmark('nine drawings made afresh by the engine', `${cold.toFixed(2)} ms`);
   const times = await page.evaluate(async () => {
     const { drawChain } = await import('./chain.js');
     const { drawEditor } = await import('./editor.js');
@@ -452,7 +468,9 @@ test('benchmark: a whole board redraw, a block editor redraw and the wheel to it
     }
     return { board, block };
   });
-  benchmark('chain board redraw (nine drawings), median of 50', `${median(times.board).toFixed(2)} ms`, 'under 8 ms');
+  // The board reuses the drawings it already placed, as it does in use; the
+  // figure above is what the nine cost when a preset brings new models.
+  benchmark('chain board redraw (nine tiles, drawings reused), median of 50', `${median(times.board).toFixed(2)} ms`, 'under 8 ms');
   benchmark('block editor redraw, median of 50', `${median(times.block).toFixed(2)} ms`, 'under 4 ms');
 
   const waits = [];

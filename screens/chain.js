@@ -4,7 +4,7 @@
 import { $, fill, h } from './dom.js';
 import { BLOCKS, S } from './state.js';
 import { draw } from './draw.js';
-import { art } from './drawings.js';
+import { DrawingPool } from './drawn.js';
 import { lit, dim } from './looks.js';
 import { chainOrder, describe, loaded, paint, reorder } from './blocks.js';
 import { setChain, setPower } from './edits.js';
@@ -75,8 +75,8 @@ function tile(block) {
   h('span', { class: 'tile-art' }),
   h('span', { class: 'tile-name', text: about.name }),
   on ? null : h('span', { class: 'quiet', text: ' (off)' }));
-  // The drawing is the engine's own SVG text, every name in it escaped.
-  face.querySelector('.tile-art').innerHTML = art(about.kind, about.name, about.slot, about.labels);
+  // The drawing is the engine's own SVG, every name in it escaped.
+  face.querySelector('.tile-art').append(drawings.take(about.kind, about.name, about.slot, about.labels));
   return h('div', {
     class: `tile${block === S.block ? ' selected' : ''}${on ? '' : ' off'}`,
     draggable: 'true',
@@ -103,6 +103,8 @@ function tile(block) {
   }));
 }
 
+const drawings = new DrawingPool();
+
 // What the board shows, to tell whether a redraw changes anything.
 let shown = { area: null, what: '' };
 const whatIsShown = () => JSON.stringify([chainOrder(S.preset), S.preset.blocks.map((b) => [b.on, b.model]), S.block, S.user]);
@@ -118,5 +120,6 @@ export function drawChain() {
   fill(area, h('div', { class: 'board', role: 'group', 'aria-label': 'Signal chain' },
     h('div', { class: 'cable', 'aria-hidden': 'true' }),
     h('div', { class: 'tiles' }, chainOrder(S.preset).map(tile))));
+  drawings.turn();
   if (focused !== undefined) area.querySelector(`.tile[data-block="${focused}"] .${onSwitch ? 'tile-switch' : 'tile-face'}`)?.focus();
 }

@@ -5,7 +5,7 @@
 import { $, fill, h } from './dom.js';
 import { BLOCKS, S } from './state.js';
 import { draw, hold } from './draw.js';
-import { art } from './drawings.js';
+import { drawing } from './drawn.js';
 import { photoOf } from './gear.js';
 import { knob, slide, band } from './knob.js';
 import { CabSim } from './cabsim.js';
@@ -210,9 +210,9 @@ function picture(about) {
   if (photo && S.showPhoto) {
     box.append(h('img', { src: besideScripts(photo.file ?? `assets/gear/${about.photo}.jpg`), alt: `Photo of the ${about.based ?? about.name}` }));
   } else {
-    const drawing = h('div', { class: 'drawing', role: 'img', 'aria-label': `Drawing of the ${about.name}` });
-    drawing.innerHTML = art(about.kind, about.name, about.slot, about.labels);
-    box.append(drawing);
+    const frame = h('div', { class: 'drawing', role: 'img', 'aria-label': `Drawing of the ${about.name}` });
+    frame.innerHTML = drawing(about.kind, about.name, about.slot, about.labels);
+    box.append(frame);
   }
   if (photo) {
     box.append(h('button', {

@@ -3,7 +3,7 @@
 import { fill, h } from './dom.js';
 import { BLOCKS, S } from './state.js';
 import { draw } from './draw.js';
-import { art } from './drawings.js';
+import { drawing } from './drawn.js';
 import { describe } from './blocks.js';
 import { setModel } from './edits.js';
 
@@ -40,7 +40,7 @@ function choose(block, model) {
 
 function card(block, { model, about }, loadedCode) {
   const picture = h('span', { class: 'card-art', 'aria-hidden': 'true' });
-  picture.innerHTML = art(about.kind, about.name, about.slot, about.labels);
+  picture.innerHTML = drawing(about.kind, about.name, about.slot, about.labels);
   const current = model.code === loadedCode;
   return h('button', {
     type: 'button',
