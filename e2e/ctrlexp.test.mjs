@@ -198,3 +198,25 @@ test('a number being typed is not taken away by the pedal\'s next event', async 
   await ce(page, 'exp0r0').press('Enter');
   assert.deepEqual(await linesSent(page), ['exprange 0 0 33']);
 });
+
+test('values the lists do not hold show as "(<value>)" and stay until changed', async () => {
+  const page = await window_();
+  await page.evaluate(async () => {
+    const { S } = await import('./state.js');
+    const { drawCtrlExp } = await import('./ctrlexp.js');
+    S.preset.knobs[0] = { module: 40, effect: 0, param: 0 };
+    S.preset.knobs[1] = { module: 5, effect: 9999, param: 3 };
+    S.cePage = 'quick';
+    drawCtrlExp();
+  });
+  const shown = async (key) => ce(page, key).evaluate((list) => list.selectedOptions[0].textContent);
+  assert.equal(await shown('knob0m'), '(40)');
+  assert.equal(await ce(page, 'knob0e').isDisabled(), true, 'a module that is no block has no effect to choose');
+  assert.equal(await shown('knob1e'), '(9999)');
+  assert.equal(await shown('knob1p'), '(3)');
+  await showPage(page, 'Current Settings');
+  const rows = await summaryRows(page);
+  assert.equal(rows['Quick Access 1'], 'OFF');
+  assert.equal(rows['Quick Access 2'], 'AMP parameter 4');
+  assert.deepEqual(await linesSent(page), [], 'showing them sends nothing');
+});

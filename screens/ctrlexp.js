@@ -88,9 +88,10 @@ function theDialog() {
 }
 
 // A list of (value, text) pairs on the current value; a value it does not
-// hold is shown as "(<value>)" and stays until changed.
+// hold is shown as "(<value>)" and stays until changed. A list with no
+// entries (no block chosen) shows one empty entry, which stands for 0.
 export function ceSelect(key, pairs, value, choose, { disabled = false, label, hint } = {}) {
-  const entries = pairs.length ? [...pairs] : [[value, '']];
+  const entries = pairs.length ? [...pairs] : [[0, '']];
   if (!entries.some(([v]) => v === value)) entries.push([value, `(${value})`]);
   const list = h('select', {
     'data-key': key,

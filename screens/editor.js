@@ -107,7 +107,7 @@ export function knobRows(count) {
 
 export function dialSize(count) {
   if (knobRows(count).length > 1) return 54;
-  return [80, 80, 80, 72, 66][count] ?? 66;
+  return [66, 80, 80, 72, 66][count] ?? 66;
 }
 
 function split(block, model) {
