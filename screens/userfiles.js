@@ -313,5 +313,7 @@ export function drawFiles() {
     return;
   }
   drawnFrom = from;
+  chooser('wav');
+  chooser('nam');
   keepingFocus(area, () => fill(area, S.progress ? progressBar() : null, irSlots(), addIr(), cloneSlots(), addNam()));
 }
