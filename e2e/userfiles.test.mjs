@@ -1,7 +1,7 @@
 // The IRs & NAM tab in Chromium: the advice of the site that ships, and a
 // site built with uploads switched on, whose IR goes into a slot of the
 // simulated pedal and reads back from it.
-import { test, before, after } from 'node:test';
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -32,11 +32,54 @@ after(async () => {
 // A WAV file made by sox: `effects` after the output, as sox takes them.
 function sox(name, format, effects) {
   const path = join(scratch, name);
-  execFileSync('sox', ['-D', '-n', ...format, path, ...effects]);
+  execFileSync('sox', ['-R', '-D', '-n', ...format, path, ...effects]);
   return readFileSync(path);
 }
-// A quarter second of a room: pink noise dying away, loudest near the start.
-const ROOM = () => sox('room.wav', ['-r', '48000', '-c', '2', '-b', '24'], ['synth', '0.25', 'pinknoise', 'fade', 'q', '0', '0.25', '0.24', 'gain', '-8']);
+
+// A quarter second of a room as a stereo 48 kHz 24-bit file (extensible, as
+// recorders write it): a sharp first arrival, then reflections dying away,
+// the right channel a little later and quieter.
+function ROOM() {
+  const rate = 48000;
+  const frames = rate / 4;
+  const bytes = Buffer.alloc(68 + frames * 6);
+  bytes.write('RIFF', 0);
+  bytes.writeUInt32LE(bytes.length - 8, 4);
+  bytes.write('WAVEfmt ', 8);
+  bytes.writeUInt32LE(40, 16);
+  bytes.writeUInt16LE(0xfffe, 20);
+  bytes.writeUInt16LE(2, 22);
+  bytes.writeUInt32LE(rate, 24);
+  bytes.writeUInt32LE(rate * 6, 28);
+  bytes.writeUInt16LE(6, 32);
+  bytes.writeUInt16LE(24, 34);
+  bytes.writeUInt16LE(22, 36);
+  bytes.writeUInt16LE(24, 38);
+  bytes.writeUInt32LE(3, 40);
+  bytes.writeUInt16LE(1, 44); // PCM, then the rest of the sub-format's GUID
+  Buffer.from('000000001000800000aa00389b71', 'hex').copy(bytes, 46);
+  bytes.write('data', 60);
+  bytes.writeUInt32LE(frames * 6, 64);
+  let seed = 5;
+  const noise = () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed / 1073741824 - 1;
+  };
+  const left = new Float64Array(frames);
+  for (let i = 240; i < frames; i += 1) left[i] = (i === 240 ? 0.9 : 0.35 * noise()) * Math.exp(-(i - 240) / 2400);
+  for (let i = 0; i < frames; i += 1) {
+    bytes.writeIntLE(Math.round(left[i] * 8388607), 68 + i * 6, 3);
+    bytes.writeIntLE(Math.round((i >= 48 ? left[i - 48] : 0) * 0.7 * 8388607), 71 + i * 6, 3);
+  }
+  return bytes;
+}
+
+// Every page a test opens is closed after it, also when the test fails, so
+// that no page goes on talking to a simulated pedal that the next test uses.
+const opened = [];
+afterEach(async () => {
+  await Promise.all(opened.splice(0).map((page) => page.context().close().catch(() => {})));
+});
 
 const toastText = async (page, text) => {
   const box = page.locator('#toast.shown');
@@ -58,6 +101,7 @@ const lines = (page) => page.evaluate(() => window.__lines);
 
 async function openFiles(server, view = 'files') {
   const page = await openPage(browser, server.origin);
+  opened.push(page);
   await page.goto(`${server.origin}/?sim&view=${view}`);
   await page.locator('#status.linked').waitFor();
   return page;
@@ -312,6 +356,7 @@ test('without a pedal the slots show dashes and a ready IR cannot be sent', asyn
   const silent = await startServer({ site: filesSite, silent: true });
   try {
     const page = await openPage(browser, silent.origin);
+    opened.push(page);
     await page.goto(`${silent.origin}/?sim&view=files`);
     await page.locator('#ir-slots').waitFor();
     assert.deepEqual(await page.locator('#ir-slots .slot-name').allTextContents(), Array(10).fill('–'));
@@ -333,6 +378,7 @@ test('benchmark: a 10 s stereo 96 kHz 24-bit WAV becomes the pedal\'s IR in Chro
   const wav = sox('long.wav', ['-r', '96000', '-c', '2', '-b', '24'], ['synth', '10', 'pinknoise', 'fade', 'q', '0', '10', '9.9', 'gain', '-6']);
   assert.ok(wav.length > 5700000);
   const page = await openPage(browser, enabled.origin);
+  opened.push(page);
   await page.goto(`${enabled.origin}/?sim&view=files`);
   await page.locator('#files .files-panel').first().waitFor();
   const times = await page.evaluate(async (base64) => {
