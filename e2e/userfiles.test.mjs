@@ -66,7 +66,7 @@ function ROOM() {
     return seed / 1073741824 - 1;
   };
   const left = new Float64Array(frames);
-  for (let i = 240; i < frames; i += 1) left[i] = (i === 240 ? 0.9 : 0.35 * noise()) * Math.exp(-(i - 240) / 2400);
+  for (let i = 240; i < frames; i += 1) left[i] = (i === 240 ? 0.9 : 0.35 * noise()) * Math.exp(-(i - 240) / 360);
   for (let i = 0; i < frames; i += 1) {
     bytes.writeIntLE(Math.round(left[i] * 8388607), 68 + i * 6, 3);
     bytes.writeIntLE(Math.round((i >= 48 ? left[i - 48] : 0) * 0.7 * 8388607), 71 + i * 6, 3);
@@ -394,5 +394,24 @@ test('benchmark: a 10 s stereo 96 kHz 24-bit WAV becomes the pedal\'s IR in Chro
     return taken;
   }, wav.toString('base64'));
   benchmark('10 s stereo 96 kHz 24-bit WAV to IR, median of 9', `${median(times).toFixed(1)} ms (first ${times[0].toFixed(1)} ms)`, 'under 100 ms');
+
+  // The largest file the tab takes: 60 MB of 8-bit mono, 22 minutes at 44.1 kHz.
+  const largest = await page.evaluate(async () => {
+    const { convert } = await import('/ir.js');
+    const bytes = new Uint8Array(60000000).fill(128);
+    const view = new DataView(bytes.buffer);
+    bytes.set([...'RIFF'].map((c) => c.charCodeAt(0)), 0);
+    view.setUint32(4, bytes.length - 8, true);
+    bytes.set([...'WAVEfmt '].map((c) => c.charCodeAt(0)), 8);
+    [[16, 16, 4], [20, 1, 2], [22, 1, 2], [24, 44100, 4], [28, 44100, 4], [32, 1, 2], [34, 8, 2], [40, bytes.length - 44, 4]]
+      .forEach(([at, value, width]) => (width === 4 ? view.setUint32(at, value, true) : view.setUint16(at, value, true)));
+    bytes.set([...'data'].map((c) => c.charCodeAt(0)), 36);
+    bytes[30000000] = 250;
+    const start = performance.now();
+    const ir = convert(bytes, 'largest.wav');
+    return { ms: performance.now() - start, peak: ir.samples[3] };
+  });
+  assert.equal(largest.peak, Math.round(0.98855 * 8388608));
+  benchmark('60 MB 8-bit mono WAV (the largest taken) to IR', `${largest.ms.toFixed(1)} ms`);
   await page.context().close();
 });

@@ -32,10 +32,13 @@ const fourCC = (bytes, at) => String.fromCharCode(bytes[at], bytes[at + 1], byte
 
 const asBytes = (input) => (input instanceof Uint8Array ? input : new Uint8Array(input));
 
-// Reads the format and the audio of a WAV file. Gives { rate, channels, bits,
-// float, frames, samples }, where samples holds frames × channels values
-// between -1 and 1, interleaved as in the file. Fails with a message for the
-// player. Every length in the file is checked against what is really there.
+// Reads the format of a WAV file and gives { rate, channels, bits, float,
+// frames, decode, sample }: sample(i) is the i-th sample of the file (frames
+// interleaved as they lie) between -1 and 1, decode(first, count, out) puts a
+// run of them into out. Samples are read where they lie when asked for, so a
+// file of many minutes costs no more memory than its bytes.
+// Fails with a message for the player. Every length in the file is checked
+// against what is really there.
 export function readWav(input) {
   const bytes = asBytes(input);
   if (bytes.length < 44 || fourCC(bytes, 0) !== 'RIFF' || fourCC(bytes, 8) !== 'WAVE') {
@@ -75,49 +78,92 @@ export function readWav(input) {
   if (rate < LOWEST_RATE || rate > HIGHEST_RATE) throw new Error(`${rate} Hz WAV files are not supported.`);
 
   const frames = Math.floor(audio.length / (width * channels));
-  const samples = decode(audio, frames * channels, width, float);
-  return { rate, channels, bits, float, frames, samples };
+  const decode = decoder(audio, width, float);
+  const sample = (i) => {
+    const one = new Float64Array(1);
+    decode(i, 1, one);
+    return one[0];
+  };
+  return { rate, channels, bits, float, frames, decode, sample };
 }
 
-function decode(audio, count, width, float) {
+// decode(first, count, out): samples first.. of the audio into out, scaled
+// to -1..1, one tight loop per kind of sample.
+function decoder(audio, width, float) {
   const view = new DataView(audio.buffer, audio.byteOffset, audio.byteLength);
-  const out = new Float64Array(count);
   if (float) {
-    for (let i = 0; i < count; i += 1) {
-      const value = width === 4 ? view.getFloat32(i * 4, true) : view.getFloat64(i * 8, true);
-      out[i] = Number.isFinite(value) ? value : 0;
-    }
-    return out;
+    return (first, count, out) => {
+      for (let k = 0, i = first; k < count; k += 1, i += 1) {
+        const value = width === 4 ? view.getFloat32(i * 4, true) : view.getFloat64(i * 8, true);
+        out[k] = Number.isFinite(value) ? value : 0;
+      }
+    };
   }
   switch (width) {
     case 1:
-      for (let i = 0; i < count; i += 1) out[i] = (audio[i] - 128) / 128;
-      break;
+      return (first, count, out) => {
+        for (let k = 0; k < count; k += 1) out[k] = (audio[first + k] - 128) / 128;
+      };
     case 2:
-      for (let i = 0; i < count; i += 1) out[i] = view.getInt16(i * 2, true) / 32768;
-      break;
+      return (first, count, out) => {
+        for (let k = 0; k < count; k += 1) out[k] = view.getInt16((first + k) * 2, true) / 32768;
+      };
     case 3:
-      for (let i = 0, at = 0; i < count; i += 1, at += 3) {
-        const value = audio[at] | (audio[at + 1] << 8) | (audio[at + 2] << 16);
-        out[i] = ((value << 8) >> 8) / 8388608; // the top bit carries the sign
-      }
-      break;
+      return (first, count, out) => {
+        for (let k = 0, at = first * 3; k < count; k += 1, at += 3) {
+          const value = audio[at] | (audio[at + 1] << 8) | (audio[at + 2] << 16);
+          out[k] = ((value << 8) >> 8) / 8388608; // the top bit carries the sign
+        }
+      };
     default:
-      for (let i = 0; i < count; i += 1) out[i] = view.getInt32(i * 4, true) / 2147483648;
+      return (first, count, out) => {
+        for (let k = 0; k < count; k += 1) out[k] = view.getInt32((first + k) * 4, true) / 2147483648;
+      };
   }
+}
+
+// Hands frames from..to (not included), mixed to mono, to `take` in blocks:
+// the average of all channels; a single channel as it is.
+const BLOCK = 16384;
+function eachMixed({ channels, decode }, from, to, take) {
+  const raw = new Float64Array(BLOCK * channels);
+  const mono = channels === 1 ? raw : new Float64Array(BLOCK);
+  for (let start = from; start < to; start += BLOCK) {
+    const count = Math.min(BLOCK, to - start);
+    decode(start * channels, count * channels, raw);
+    if (channels > 1) {
+      for (let f = 0, at = 0; f < count; f += 1) {
+        let sum = 0;
+        for (let c = 0; c < channels; c += 1, at += 1) sum += raw[at];
+        mono[f] = sum / channels;
+      }
+    }
+    take(mono, count, start - from);
+  }
+}
+
+// Frames from..to (not included) mixed to mono.
+export function mixDown(wav, from = 0, to = wav.frames) {
+  const out = new Float64Array(Math.max(0, to - from));
+  eachMixed(wav, from, to, (mono, count, at) => out.set(mono.subarray(0, count), at));
   return out;
 }
 
-// The average of all channels; a single channel as it is.
-export function mixDown({ samples, channels, frames }) {
-  if (channels === 1) return samples;
-  const mono = new Float64Array(frames);
-  for (let f = 0, at = 0; f < frames; f += 1) {
-    let sum = 0;
-    for (let c = 0; c < channels; c += 1, at += 1) sum += samples[at];
-    mono[f] = sum / channels;
-  }
-  return mono;
+// The frame of the largest magnitude once mixed, the first of equals; -1
+// when all are 0.
+function loudestFrame(wav) {
+  let place = -1;
+  let level = 0;
+  eachMixed(wav, 0, wav.frames, (mono, count, at) => {
+    for (let f = 0; f < count; f += 1) {
+      const magnitude = Math.abs(mono[f]);
+      if (magnitude > level) {
+        level = magnitude;
+        place = at + f;
+      }
+    }
+  });
+  return place;
 }
 
 // The place of the largest magnitude, the first of equals; -1 when all are 0.
@@ -195,8 +241,7 @@ export function toHex(samples) {
 // message for the player.
 export function convert(input, fileName) {
   const wav = readWav(input);
-  const mono = mixDown(wav);
-  const peak = loudest(mono);
+  const peak = loudestFrame(wav);
   if (peak < 0) throw new Error(WAV_TEXTS.silent);
 
   // Only the stretch around the loudest sample can reach the result, so a
@@ -204,7 +249,7 @@ export function convert(input, fileName) {
   const ratio = RATE / wav.rate;
   const from = Math.max(0, peak - Math.ceil((LEAD + 48) / ratio));
   const keep = Math.ceil((TAPS + LEAD + 100) / ratio) + 100;
-  const stretch = resample(mono.subarray(from, Math.min(mono.length, from + keep)), wav.rate, RATE);
+  const stretch = resample(mixDown(wav, from, Math.min(wav.frames, from + keep)), wav.rate, RATE);
 
   const top = loudest(stretch);
   if (top < 0) throw new Error(WAV_TEXTS.silent);

@@ -90,7 +90,7 @@ describe('every rate, width, channel count and format sox writes gives the IR of
             assert.deepEqual([wav.rate, wav.channels, wav.bits, wav.float, wav.frames],
               [rate, channels, bits, float, Math.round(0.1 * rate)], what);
             // The scale of each width: the peak reads as 0.9, within one step.
-            assert.ok(Math.abs(wav.samples[peakFrame * channels] - 0.9) <= 2 ** (1 - Math.min(bits, 24)), `${what}: ${wav.samples[peakFrame * channels]}`);
+            assert.ok(Math.abs(wav.sample(peakFrame * channels) - 0.9) <= 2 ** (1 - Math.min(bits, 24)), `${what}: ${wav.sample(peakFrame * channels)}`);
 
             const ir = convert(bytes, 'room.wav');
             assert.equal(ir.samples.length, TAPS, what);
