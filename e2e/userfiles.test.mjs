@@ -6,27 +6,33 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, dropFile, audit, benchmark, median, assembleSite,
+  SITE, startServer, startBrowser, openPage, keepScreenshot, dropFile, audit, benchmark, median, assembleSite,
 } from './harness.mjs';
 import { convert, describeConversion, toHex } from '../screens/ir.js';
 
+const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
+
+// Both forms of the screens, each assembled here as the build does it, so
+// that the tests hold whichever way the build folder was configured.
 let browser;
 let shipped; // the site as it ships: uploads switched off
 let enabled; // the same screens built with uploads switched on
+let shippedSite;
 let filesSite;
 let scratch;
 before(async () => {
   scratch = mkdtempSync(join(tmpdir(), 'toneloom-wav-'));
+  shippedSite = assembleSite({ filesEnabled: false });
   filesSite = assembleSite({ filesEnabled: true });
-  [browser, shipped, enabled] = await Promise.all([startBrowser(), startServer(), startServer({ site: filesSite })]);
+  [browser, shipped, enabled] = await Promise.all([startBrowser(), startServer({ site: shippedSite }), startServer({ site: filesSite })]);
 });
 after(async () => {
   await browser?.close();
   await Promise.all([shipped?.stop(), enabled?.stop()]);
-  rmSync(filesSite, { recursive: true, force: true });
-  rmSync(scratch, { recursive: true, force: true });
+  for (const folder of [shippedSite, filesSite, scratch]) if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
 // A WAV file made by sox: `effects` after the output, as sox takes them.
@@ -113,6 +119,18 @@ async function slotNames(page, kind) {
   await page.locator(`${rows}:not(.none)`).first().waitFor({ state: 'attached' });
   return page.locator(rows).allTextContents();
 }
+
+test('the site\'s assembly leaves uploads off unless the build asks for them', () => {
+  const folder = mkdtempSync(join(tmpdir(), 'toneloom-site-'));
+  try {
+    execFileSync(process.env.CMAKE ?? 'cmake', [`-DSRC=${join(ROOT, 'screens')}`, `-DDST=${folder}`, `-DWASM=${join(SITE, 'core.wasm')}`,
+      '-P', join(ROOT, 'cmake', 'assemble_site.cmake')]);
+    const switches = (site) => readFileSync(join(site, 'switches.js'), 'utf8').match(/FILES_ENABLED = (\w+);/)[1];
+    assert.deepEqual([switches(folder), switches(shippedSite), switches(filesSite)], ['false', 'false', 'true']);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
 
 test('as it ships, the tab says where to upload, and dropped sound files get the same advice', async () => {
   const page = await openFiles(shipped);
