@@ -354,6 +354,15 @@ test('a NAM capture is read and shown, with its slot and a Send that stays disab
     await dropFile(page, name, Buffer.from(bytes));
     assert.deepEqual(await toastText(page, message), { text: message, error: true }, name);
   }
+  // Files too big for their kind are refused before they are read.
+  for (const [name, size, message] of [['huge.wav', 60000001, 'This WAV is too big for an IR.'], ['huge.nam', 40000001, 'This file is too big for a NAM capture.']]) {
+    await page.evaluate(({ name, size }) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(size)], name));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, { name, size });
+    assert.deepEqual(await toastText(page, message), { text: message, error: true }, name);
+  }
   // The choosers check the kind of file too.
   await page.setInputFiles('#choose-wav', { name: 'room.aiff', mimeType: 'audio/aiff', buffer: Buffer.from([1, 2]) });
   assert.equal((await toastText(page, 'An IR is')).text, 'An IR is a .wav file.');
