@@ -79,8 +79,8 @@ export function readWav(input) {
 
   const frames = Math.floor(audio.length / (width * channels));
   const decode = decoder(audio, width, float);
+  const one = new Float64Array(1);
   const sample = (i) => {
-    const one = new Float64Array(1);
     decode(i, 1, one);
     return one[0];
   };
