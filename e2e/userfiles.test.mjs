@@ -45,7 +45,7 @@ function sox(name, format, effects) {
 // A quarter second of a room as a stereo 48 kHz 24-bit file (extensible, as
 // recorders write it): a sharp first arrival, then reflections dying away,
 // the right channel a little later and quieter.
-function ROOM() {
+function roomWav() {
   const rate = 48000;
   const frames = rate / 4;
   const bytes = Buffer.alloc(68 + frames * 6);
@@ -223,7 +223,7 @@ test('switched on, the tab lists both kinds of slot; renaming and emptying reach
 });
 
 test('a WAV dropped on another tab is converted and shown; sent into a slot, its name reads back from the pedal', async () => {
-  const wav = ROOM();
+  const wav = roomWav();
   const expected = convert(wav, 'My Room Mic 57 très long.wav');
   const page = await openFiles(enabled, 'presets');
   const names = await slotNames(page, 'ir');
@@ -295,7 +295,7 @@ test('Cancel halfway through a transfer leaves the slot as it was', async () => 
   const page = await openFiles(enabled);
   const before = await slotNames(page, 'ir');
   await recordLines(page);
-  await dropFile(page, 'cancelled.wav', ROOM());
+  await dropFile(page, 'cancelled.wav', roomWav());
   await page.locator('#ir-slot').selectOption('1');
   await page.locator('#send-ir').click();
   await page.locator('#ask').getByRole('button', { name: 'Send it' }).click();
@@ -372,7 +372,7 @@ test('a NAM capture is read and shown, with its slot and a Send that stays disab
   assert.equal(await ready.locator('.source b').textContent(), 'green drive.nam');
 
   // A chosen WAV goes the same way as a dropped one.
-  await page.setInputFiles('#choose-wav', { name: 'chosen.wav', mimeType: 'audio/wav', buffer: ROOM() });
+  await page.setInputFiles('#choose-wav', { name: 'chosen.wav', mimeType: 'audio/wav', buffer: roomWav() });
   await page.locator('#add-ir .ready .source b').filter({ hasText: 'chosen.wav' }).waitFor();
   assert.equal(await page.locator('#choose-wav').inputValue(), '', 'the chooser is cleared for the same file again');
   assert.deepEqual(page.errors, []);
@@ -387,7 +387,7 @@ test('without a pedal the slots show dashes and a ready IR cannot be sent', asyn
     await page.goto(`${silent.origin}/?sim&view=files`);
     await page.locator('#ir-slots').waitFor();
     assert.deepEqual(await page.locator('#ir-slots .slot-name').allTextContents(), Array(10).fill('–'));
-    await dropFile(page, 'room.wav', ROOM());
+    await dropFile(page, 'room.wav', roomWav());
     await page.locator('#add-ir .ready').waitFor();
     assert.equal(await page.locator('#send-ir').isDisabled(), true);
     assert.equal(await page.locator('#add-ir .send .small').textContent(), 'Connect the pedal to send it.');
