@@ -113,6 +113,17 @@ test('the cabinet screen shows the microphone, both views and the six controls, 
   assert.ok(options.length >= 2);
   assert.deepEqual(await audit(page, { include: '#cab-test' }), []);
   await keepScreenshot(page, 'cabsim');
+  // In a narrow editor the controls go under the speaker, inside the box.
+  const inside = await page.evaluate(() => {
+    window.__stage.style.right = 'auto';
+    window.__stage.style.width = '640px';
+    const box = window.__screen.getBoundingClientRect();
+    const parts = [...window.__screen.querySelectorAll('.cab-col')].map((c) => c.getBoundingClientRect());
+    return parts.every((p) => p.right <= box.right + 0.5 && p.left >= box.left - 0.5);
+  });
+  await keepScreenshot(page, 'cabsim-narrow');
+  await page.evaluate(() => { window.__stage.style.right = '0'; window.__stage.style.width = ''; });
+  assert.equal(inside, true);
   assert.deepEqual(page.errors, []);
 });
 
