@@ -39,9 +39,14 @@
 //   roundRect, hull, apart (geometry); chance (the random source); FACES,
 //   WIDE, WEIGHT, FAMILY (lettering faces); PAINT (family colours).
 //
+// Screens import `art` from drawings.js, which loads every drawer module
+// there is (each registers itself on load); this module alone draws only the
+// plain drawings. drawerOf(type) gives the registered drawer, for tests.
+//
 // Lettering is pre-shaped: after changing what a drawer writes (a text, its
 // face, its spacing) run `node scripts/make_glyphs.mjs` so the glyph table
 // holds the new runs; a test compares the table with what the script makes.
+// Texts not in the table still draw, letter by letter, without kerning.
 import { GLYPHS } from './glyphs.js';
 import { DESIGNS } from './designs.js';
 import { PLAIN } from './plain.js';
@@ -71,6 +76,7 @@ export const registered = (type) => DRAWERS.has(type);
 export const drawerOf = (type) => DRAWERS.get(type);
 
 export function art(kind, name, slot = 0, labels = []) {
+  name = String(name ?? '');
   const sheet = new Sheet(name);
   if (kind === 'nam' || kind === 'ir') {
     (DRAWERS.get(kind) ?? PLAIN[kind])(sheet, name, slot);
@@ -78,7 +84,7 @@ export function art(kind, name, slot = 0, labels = []) {
     const design = Object.hasOwn(DESIGNS, name) ? DESIGNS[name]
       : ['pedal', { s: 'stomp', c: PAINT[kind] ?? NO_PAINT, k: 'row3' }];
     const [type, record] = design;
-    (DRAWERS.get(type) ?? PLAIN[type])(sheet, name, record, labels);
+    (DRAWERS.get(type) ?? PLAIN[type] ?? PLAIN.pedal)(sheet, name, record, labels);
   }
   return sheet.svg(5);
 }
@@ -395,6 +401,7 @@ export class Sheet {
         d += glyphPath(run[g], origin, oy, k, stretch);
         if (extra) d += glyphPath(run[g], origin + extra * stretch, oy, k, stretch);
       }
+      if (!d) return; // only spaces: nothing to draw
       const rest = italic ? { ...attrs, 'font-style': undefined } : attrs;
       const t = transform ? ` transform="translate(${n1(x)} ${n1(y)}) ${escape(transform)}"` : '';
       this.parts.push(`<path d="${d}" fill="${fill}"${t}${attrText(rest)}/>`);

@@ -54,6 +54,9 @@ const engl = { font: 'block', size: 21, ink: '#e8ecf2', outline: '#5b626c', spac
 const bogner = { font: 'round', size: 20, ink: '#f7f8fb', outline: '#4b515a', swoosh: true };
 const soldano = { font: 'geo', size: 20, ink: '#f4f6f9', outline: '#101113', space: 1.5 };
 const recto = { font: 'geo', size: 12, ink: '#15161a', space: 2, max: 130, plate: 'rect metal' };
+// Tweed cabinets carry their name on a small chrome plate, as the combos do:
+// dark script straight on the cloth would be lost in the weave.
+const tweedCab = { font: 'round', size: 12, ink: '#1a1206', plate: 'rect metal #c9ced6', studs: true };
 
 export const DESIGNS = {
   // ---- compressors and boosts
@@ -72,7 +75,7 @@ export const DESIGNS = {
   'Magic T': ['pedal', { s: 'mini', c: '#f2f1ec', k: 'four', ks: 'blk', sw: [[0.5, 0.47]], t: [0.64, 12, 'sans'] }],
   'Blues Butter': ['pedal', { s: 'wedge', c: '#23262d', k: 'row3', ks: 'gold', d: [['band', 0.5, 0.56, 0.86, 0.12, '#c9a64c']], t: [0.56, 14, 'hand'], ti: '#1d1400' }],
   'Dr. Blues': ['pedal', { s: 'boss', c: '#2a63b8', k: 'bd', ks: 'boss' }],
-  'Precise Attack': ['pedal', { s: 'mxr', c: '#d8232a', k: 'row3', ks: 'mxr', d: [['bolt', 0.5, 0.66, 0.18, 0.11, '#ffffff']], t: [0.52, 12, 'block'] }],
+  'Precise Attack': ['pedal', { s: 'mxr', c: '#d8232a', k: 'five', ks: 'mxr', d: [['bolt', 0.5, 0.66, 0.18, 0.11, '#ffffff']], t: [0.52, 12, 'block'] }],
 
   // ---- fuzz
   'Big Pie': ['pedal', { s: 'big', c: '#ecebe5', k: 'row3', ks: 'blk', d: [['band', 0.5, 0.44, 0.8, 0.05, '#c3262b'], ['frame', 0.5, 0.64, 0.86, 0.22, '#17181c']], t: [0.62, 20, 'slab'], ti: '#c3262b' }],
@@ -202,12 +205,12 @@ export const DESIGNS = {
   ] }],
   'Sweep Eko': ['pedal', { s: 'stomp', c: '#1f7fa0', k: 'five', ks: 'silver', d: [['waves', 0.5, 0.69, 0.6, 0.08, '#dff6ff']] }],
   'Trem Eko': ['pedal', { s: 'stomp', c: '#3a6f8f', fin: 'hammer', k: 'four', ks: 'cream', d: [['zig', 0.5, 0.69, 0.6, 0.06, '#f3efe0']] }],
-  'Lofi Eko': ['pedal', { s: 'stomp', c: '#d8cfb8', k: 'row3', ks: 'blk', d: [['cassette', 0.5, 0.68, 0.56, 0.14, '#2a2620']] }],
+  'Lofi Eko': ['pedal', { s: 'stomp', c: '#d8cfb8', k: 'five', ks: 'blk', d: [['cassette', 0.5, 0.68, 0.56, 0.14, '#2a2620']] }],
   'Ring Eko': ['pedal', { s: 'mxr', c: '#5a6270', k: 'row3', ks: 'silver', d: [['rings', 0.5, 0.67, 0.26, 0.14, '#f1f3f5']] }],
   'Ekoverb': ['pedal', { s: 'big', c: '#25507a', fin: 'sparkle', k: 'six', ks: 'silver', d: [['twinkle', 0.5, 0.68, 0.6, 0.1, '#e6f2ff']], t: [0.58, 14, 'geo'] }],
 
   // ---- reverbs
-  'Room': ['pedal', { s: 'stomp', c: '#6a7fc9', k: 'row3', ks: 'white', d: [['frame', 0.5, 0.67, 0.4, 0.12, '#ffffff']] }],
+  'Room': ['pedal', { s: 'stomp', c: '#6a7fc9', k: 'five', ks: 'white', d: [['frame', 0.5, 0.67, 0.4, 0.12, '#ffffff']] }],
   'Hall': ['unit', { w: 262, h: 60, c: '#26292e', x: 'smooth', parts: [
     ['ears'],
     ['face', 20, 6, 222, 48, '#1b1d21'],
@@ -226,12 +229,12 @@ export const DESIGNS = {
     ['label', 120, 76, 12, 100, '#f4f4f1', 'plate'],
   ] }],
   'Spring': ['pedal', { s: 'stomp', c: '#3b3e44', k: 'row3', ks: 'fender', d: [['spring', 0.5, 0.68, 0.6, 0.06, '#d4d8de']], t: [0.56, 15, 'round'] }],
-  'Izumi': ['pedal', { s: 'stomp', c: '#e9eef2', k: 'two', ks: 'white', d: [['drops', 0.5, 0.68, 0.3, 0.08, '#3a7fbf']], t: [0.56, 15, 'brush'], ti: '#3a7fbf' }],
-  'Northstar': ['pedal', { s: 'stomp', c: '#151a3a', fin: 'sparkle', k: 'row3', ks: 'silver', d: [['star', 0.5, 0.68, 0.22, 0.14, '#ffe27a']] }],
+  'Izumi': ['pedal', { s: 'stomp', c: '#e9eef2', k: 'five', ks: 'white', d: [['drops', 0.5, 0.68, 0.3, 0.08, '#3a7fbf']], t: [0.56, 15, 'brush'], ti: '#3a7fbf' }],
+  'Northstar': ['pedal', { s: 'stomp', c: '#151a3a', fin: 'sparkle', k: 'five', ks: 'silver', d: [['star', 0.5, 0.68, 0.22, 0.14, '#ffe27a']] }],
   'Oceandeep': ['pedal', { s: 'big', c: '#0f3f5f', k: 'four', ks: 'silver', d: [['waves', 0.5, 0.68, 0.7, 0.1, '#7fd8ff']] }],
   'Sweet Space': ['pedal', { s: 'stomp', c: '#b48ad8', fin: 'sparkle', k: 'four', ks: 'white', d: [['rings', 0.5, 0.68, 0.3, 0.14, '#ffffff']] }],
   'Shimmer': ['pedal', { s: 'wide', c: '#e8e2f5', fin: 'sparkle', k: 'row5', ks: 'silver', d: [['twinkle', 0.5, 0.68, 0.6, 0.12, '#6a4ab0']], ti: '#3a2a6a' }],
-  'Cloud': ['pedal', { s: 'stomp', c: '#9fb8d8', fin: 'matte', k: 'row3', ks: 'white', d: [['cloud', 0.5, 0.68, 0.5, 0.12, '#ffffff']] }],
+  'Cloud': ['pedal', { s: 'stomp', c: '#9fb8d8', fin: 'matte', k: 'six', ks: 'white', d: [['cloud', 0.5, 0.68, 0.5, 0.12, '#ffffff']] }],
 
   // ---- clean amplifiers
   'Baseman Norm': tweed({ sp: 4, w: 182, h: 156, un: 6, c: '#c9a35a', g: 'cloth #5a3b22', logo: tweedPlate('Baseman') }),
@@ -325,27 +328,27 @@ export const DESIGNS = {
 
   // ---- cabinets
   'Super Zep 1x6': ['cab', { c: '#2f4a7a', g: 'cloth #c9b48a', pp: '#d4d8de', lg: 'script - #ffffff top' }],
-  'Tweed Chap 1x8': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #4a2f1c', lg: 'script - #1a1206 top' }],
+  'Tweed Chap 1x8': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #4a2f1c', logo: tweedCab }],
   'Black Lux 1x12': ['cab', { c: '#17171a', g: 'silver #9ea4aa', pp: '#c9cdd2', logo: { ...blackface, size: 14, max: 80, at: [0.3, 0.2] } }],
   'Black Vint 1x12': ['cab', { c: '#1b1a18', g: 'silver #9a9484', pp: '#c9cdd2', logo: { ...blackface, size: 13, max: 80, at: [0.32, 0.22] } }],
   'Glacian 1x12': ['cab', { c: '#1d1f23', g: 'wheat #a98a5c', pp: '#b8a36a', logo: { ...bogner, size: 15 } }],
   'Bad Kitty 1x12': ['cab', { c: '#131317', g: 'cloth #32283a', pp: '#d8456a', logo: { font: 'brush', size: 16, ink: '#ffe3ec', outline: '#c42a59', swoosh: true, tilt: -6 } }],
   'Voxy 1x12': ['cab', { c: '#141415', g: 'vox #4a1c1f', pp: '#e9e2cf', ppw: 1.1, brow: [20, '#0f0f10', '#c9a96a'], logo: { text: 'VOXY', font: 'serif', size: 9.5, ink: '#d9b45f', space: 2 } }],
-  'Tweed Lux 1x12': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #5a3b22', lg: 'script - #1a1206 top' }],
+  'Tweed Lux 1x12': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #5a3b22', logo: tweedCab }],
   'Ace 20 1x12': ['cab', { c: '#5a3b2a', g: 'basket #d8c6a0', pp: '#e9e2cf', lg: 'oval #15161a #e9d9a8 top' }],
   'UK G12M 1x12': ['cab', { c: '#131313', g: 'basket #4a473f', pp: '#f1ead6', lg: 'script - #ffffff top' }],
   'Voxy 2x12': ['cab', { c: '#141415', g: 'vox #4a1c1f', pp: '#e9e2cf', ppw: 1.1, brow: [22, '#0f0f10', '#c9a96a'], logo: { text: 'VOXY', font: 'serif', size: 10, ink: '#d9b45f', space: 2 } }],
   'Emperor 2x12': ['cab', { c: '#2b1d16', g: 'basket #3b3026', pp: '#d9c9a3', logo: { font: 'plate', size: 12, ink: '#d9c9a3' } }],
   'Jazz Twin 2x12': ['cab', { c: '#18191b', g: 'grid #26282c', cr: '#d0d4da', lg: 'italic - #eef1f6 corner' }],
   'Black Twin 2x12': ['cab', { c: '#151517', g: 'silver #9ea4aa', pp: '#c9cdd2', cr: '#c9cdd2', logo: { ...blackface, size: 15, max: 90, at: [0.26, 0.2] } }],
-  'Tweed Super 2x10': ['cab', { c: '#caa45c', x: 'tweed', g: 'cloth #7b3a2a', lg: 'script - #1a1206 top' }],
+  'Tweed Super 2x10': ['cab', { c: '#caa45c', x: 'tweed', g: 'cloth #7b3a2a', logo: tweedCab }],
   'Boutique 2x12': ['cab', { c: '#3a2a1e', g: 'salt #8a7a5a', pp: '#d8c6a0', lg: 'oval #15161a #d8c6a0 top' }],
   'Baseman 2x12': ['cab', { c: '#17171a', g: 'silver #858b93', pp: '#c9cdd2', logo: { ...blackface, size: 15, max: 90, at: [0.28, 0.2] } }],
   'Superb 2x12': ['cab', { c: '#1e1e22', g: 'wheat #b9a27a', pp: '#e9e2cf', lg: 'bar #15161a #e9d9a8 top' }],
   'Superstar 2x12': ['cab', { c: '#e6d8b8', g: 'wheat #6b4f3a', pp: '#8a7a5a', logo: { ...blackface, ink: '#f8f4e8', outline: '#5a4632', size: 15, max: 90, at: [0.28, 0.2] } }],
   'Twin Rock 2x12': ['cab', { c: '#2a3b4f', g: 'salt #b9b3a2', pp: '#e9e2cf', lg: 'coffin #15161a #e9d9a8 top' }],
   'Bluesky 2x12': ['cab', { c: '#1c2a44', g: 'cloth #8aa6c8', pp: '#dfe7f2', lg: 'script - #ffffff top' }],
-  'Baseman 4x10': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #7b3a2a', lg: 'script - #1a1206 top' }],
+  'Baseman 4x10': ['cab', { c: '#c9a35a', x: 'tweed', g: 'cloth #7b3a2a', logo: tweedCab }],
   'UK Lead 4x12': ['cab', { c: '#131313', g: 'checker #4a473f', pp: '#f1ead6', slant: true, lg: 'script - #ffffff mid' }],
   'UK Trad 4x12': ['cab', { c: '#131313', g: 'checker #3f3c35', pp: '#f1ead6', lg: 'script - #ffffff mid' }],
   'UK Modern 4x12': ['cab', { c: '#121212', g: 'cloth #2a2a2a', pp: '#c9cdd2', slant: true, cr: '#222222', lg: 'script - #ffffff top' }],

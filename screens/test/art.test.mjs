@@ -259,3 +259,12 @@ test('geometry: rings, rounded rectangles, hulls and the clearance of outlines',
     assert.equal(apart(other, square, slack), want, `${what}, the other way`);
   }
 });
+
+test('empty and blank lettering draws nothing and stays well-formed', () => {
+  const sheet = new Sheet('blank');
+  sheet.text('', 0, 0, 10, '#000000', { face: 'print', max: 20 });
+  sheet.text('   ', 0, 0, 10, '#000000', { face: 'hand', max: 1 });
+  assert.deepEqual(sheet.parts, []);
+  sheet.text('', 0, 0, 10, '#000000', { face: 'edo', spacing: 2 });
+  assert.ok(sheet.parts.every((p) => !/NaN|Infinity/.test(p)));
+});

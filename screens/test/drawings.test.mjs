@@ -51,6 +51,16 @@ test('every model and every user slot is drawn as well-formed SVG with a real bo
   }
 });
 
+test('drawing leaves the designs as they were, so records shared by several models stay true', () => {
+  const before = JSON.stringify(DESIGNS);
+  for (const [kind, name] of every) art(kind, name, 0, ['Gain', 'Bass', 'Middle', 'Treble', 'Level']);
+  assert.equal(JSON.stringify(DESIGNS), before);
+});
+
+test('every model is lettered in outlines: no drawing of the pedal\'s own models needs a font', () => {
+  for (const [kind, name] of every) assert.doesNotMatch(art(kind, name), /<text/, name);
+});
+
 test('no two models share a drawing', () => {
   const seen = new Map();
   for (const [kind, name] of every) {

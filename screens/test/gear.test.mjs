@@ -81,3 +81,29 @@ test('with no photos shipped, a gear row that names a photo finds no credit', ()
   assert.equal(photoOf('ts808'), undefined);
   assert.equal(photoOf(undefined), undefined);
 });
+
+test('the designs that stand for their kind keep their fixed values, and the layouts fill in theirs unless told', () => {
+  const fields = (name, keys) => Object.fromEntries(keys.map((k) => [k, DESIGNS[name][1][k]]));
+  assert.deepEqual(DESIGNS['Green Drive'], ['pedal', { s: 'ts', c: '#33a064', k: 'ts', ks: 'blk', f: 'plate', ti: '#d6d9db', t: [0.535, 14, 'edo'], led: [0.5, 0.11] }]);
+  assert.deepEqual(DESIGNS['Cry Wah'], ['pedal', { s: 'treadle', c: '#17181b', pc: '#202126', ks: 'blk', kp: [[1, 0.34, 0.08]] }]);
+  assert.deepEqual(fields('Marshell 50', ['t', 'c', 'p', 'cover', 'k', 'n', 'kr', 'w', 'h', 'ph', 'inset', 'in', 'inAt', 'sw', 'split', 'cr', 'pp']), {
+    t: 'head', c: '#151515', p: 'bottom #cba94e #1d1400', cover: true, k: 'gold', n: 6, kr: 5.8, w: 206, h: 94, ph: 24, inset: 13,
+    in: 4, inAt: 'right', sw: 2, split: '#c9a64c', cr: '#222222', pp: '#c9a64c',
+  });
+  assert.deepEqual(DESIGNS['Marshell 50'][1].logo, { text: 'Marshell', font: 'hand', size: 33 });
+  assert.deepEqual(DESIGNS['Marshell 50'][1].tags, [[0.86, 0.19, '50', 11, '#e2c36a', 'hand']]);
+  assert.deepEqual(fields('Tweed Lux', ['t', 'c', 'x', 'p', 'g', 'plain', 'up', 'k', 'strap']),
+    { t: 'combo', c: '#c9a35a', x: 'tweed', p: 'mid none #222222', g: 'cloth #4a2f1c', plain: true, up: '#d9dce1', k: 'chicken', strap: '#5a3a1c' });
+  // A tweed model that gives its own covering or cloth keeps them.
+  assert.deepEqual(fields('Baseman Bright', ['c', 'g', 'sp']), { c: '#d3ae66', g: 'cloth #3f2817', sp: 4 });
+  assert.deepEqual(fields('Voxy 30HW Norm', ['p', 'g', 'depth', 'rise', 'un', 'upr', 'up', 'upf', 'groups', 'jacks', 'sp', 'w', 'brow']), {
+    p: 'top #0f0f10 #c9a96a', g: 'vox #4a1c1f', depth: 46, rise: 0.7, un: 8, upr: 5.2, up: '#0b0b0c', upf: [0.42, 0.95],
+    groups: [[0, 2], [2, 2], [4, 2], [6, 2]], jacks: 4, sp: 2, w: 194, brow: [24, '#0f0f10', '#c9a96a'],
+  });
+  assert.deepEqual(DESIGNS['Marshell 45+'][1].logo, { text: 'Marshell 45+', font: 'hand', size: 19, plate: 'rect #141414 #e2c36a', ink: '#f6e3a8', max: 112 });
+  assert.deepEqual(DESIGNS['UK Lead 4x12'], ['cab', { c: '#131313', g: 'checker #4a473f', pp: '#f1ead6', slant: true, lg: 'script - #ffffff mid' }]);
+  assert.deepEqual(DESIGNS['Hum Bird'], ['body', { shape: 'dreadnought', wood: '#e0902c', edge: '#8a1508', guard: '#7a2a12', art: 'bird' }]);
+  const count = {};
+  for (const [type] of Object.values(DESIGNS)) count[type] = (count[type] ?? 0) + 1;
+  assert.deepEqual(count, { pedal: 89, amp: 54, cab: 50, unit: 7, body: 10 });
+});
