@@ -1,6 +1,9 @@
-import { test, before, after } from 'node:test';
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median } from './harness.mjs';
+import { readFile } from 'node:fs/promises';
+import {
+  startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median, MODEL_LIST,
+} from './harness.mjs';
 
 let server;
 let browser;
@@ -12,6 +15,10 @@ after(async () => {
   await browser?.close();
   await server?.stop();
 });
+// A test that fails half-way still leaves no page talking to the pedal.
+afterEach(async () => {
+  for (const context of browser.contexts()) await context.close();
+});
 
 // Opens the editor against the simulated pedal and records every command
 // line the screens hand to the loop (window.__sent).
@@ -21,12 +28,10 @@ async function editor(origin = server.origin) {
   await page.locator('#head .name-field').waitFor({ timeout: 20000 });
   await page.evaluate(async () => {
     window.__sent = [];
-    const { session } = await import('/connection.js');
-    const command = session.command.bind(session);
-    session.command = (line) => {
-      window.__sent.push(line);
-      return command(line);
-    };
+    window.__heard = [];
+    const { WATCH } = await import('/connection.js');
+    WATCH.sent.push((line) => window.__sent.push(line));
+    WATCH.events.push((event) => window.__heard.push(event.type));
     window.__S = (await import('/state.js')).S;
   });
   return page;
@@ -147,7 +152,8 @@ test('the factory bank asks for its names once; a name arriving renames its row 
   assert.equal(await factory.getAttribute('aria-pressed'), 'true');
   assert.equal(await page.locator('#rows .row-label').first().textContent(), 'F01-1');
   const first = page.locator('#rows .row-name').first();
-  await page.waitForFunction(() => document.querySelector('#rows .row-name').textContent !== '…', null, { timeout: 30000 });
+  // The factory names are read after the user bank's.
+  await page.waitForFunction(() => document.querySelector('#rows .row-name').textContent !== '…', null, { timeout: 90000 });
   assert.equal(await first.textContent(), await state(page, () => window.__S.names[0][0]));
   await assertClean(page);
 
@@ -165,6 +171,23 @@ test('the factory bank asks for its names once; a name arriving renames its row 
   assert.equal(await first.textContent(), '<img src=x onerror=alert(1)>');
   assert.equal(await page.locator('#rows img').count(), 0);
   assert.equal(await page.evaluate(() => window.__kept === document.querySelector('#rows .row')), true);
+  await page.context().close();
+});
+
+test('when the pedal moves to a factory preset first, the list follows without asking; Factory then asks once', async () => {
+  const page = await editor();
+  // As when the player picks a factory preset on the pedal itself.
+  await page.evaluate(async () => (await import('/connection.js')).session.command('select 0 4'));
+  await page.waitForFunction(() => document.querySelector('#head .head-label').textContent === 'F02-2');
+  assert.equal(await page.locator('#list .bank[aria-pressed=true]').textContent(), 'Factory');
+  assert.equal(await page.locator('#rows .row[aria-current=true] .row-label').textContent(), 'F02-2');
+  const names = await page.locator('#rows .row-name').allTextContents();
+  assert.equal(names.length, 99);
+  assert.ok(names.every((name) => name === '…'), names.join());
+  assert.deepEqual(await sent(page), []);
+  await page.locator('#list .bank', { hasText: 'Factory' }).click();
+  await page.locator('#list .bank', { hasText: 'Factory' }).click();
+  assert.deepEqual(await sent(page), ['names 0']);
   await page.context().close();
 });
 
@@ -372,12 +395,15 @@ test('Save on a factory preset asks where to, with P01-1 chosen, and saves there
   await page.context().close();
 });
 
+// Right-clicks a row (at a given point of the window when `at` is given).
 async function openMenu(page, label, at) {
   const target = row(page, label);
   if (at) {
-    await target.evaluate((button, { x, y }) => button.dispatchEvent(new MouseEvent('contextmenu', {
-      bubbles: true, cancelable: true, clientX: x, clientY: y, button: 2,
-    })), at);
+    await target.evaluate((button, { x, y }) => {
+      const press = { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 2 };
+      button.dispatchEvent(new PointerEvent('pointerdown', press));
+      button.dispatchEvent(new MouseEvent('contextmenu', press));
+    }, at);
   } else await target.click({ button: 'right' });
   const menu = page.locator('#preset-menu');
   await menu.waitFor();
@@ -413,6 +439,20 @@ test('the preset menu: its items, hints, focus, wrapping, placement inside the w
   assert.ok(box.width >= 190);
   await keepScreenshot(page, 'presets-menu-corner');
 
+  // From the keyboard it opens under the row, 40 pixels in from its left edge.
+  await page.mouse.click(700, 500);
+  await row(page, 'P01-3').focus();
+  await page.keyboard.press('Shift+F10');
+  menu = page.locator('#preset-menu');
+  await menu.waitFor();
+  const rowBox = await row(page, 'P01-3').boundingBox();
+  const opened = await menu.boundingBox();
+  assert.ok(Math.abs(opened.x - (rowBox.x + 40)) < 1 && Math.abs(opened.y - (rowBox.y + rowBox.height)) < 1,
+    `${JSON.stringify(opened)} under ${JSON.stringify(rowBox)}`);
+  assert.match(await menu.locator('.menu-title').textContent(), /^P01-3/);
+  await page.keyboard.press('Escape');
+  assert.equal(await row(page, 'P01-3').evaluate((r) => document.activeElement === r), true, 'Escape gives the row its focus back');
+
   // A press outside closes it; so does resizing the window.
   await page.mouse.click(700, 500);
   assert.equal(await page.locator('#preset-menu').count(), 0);
@@ -433,7 +473,7 @@ test('the preset menu: its items, hints, focus, wrapping, placement inside the w
     ['paste', true, 'Factory presets cannot be changed'],
   ]);
   assert.equal(await menu.locator('[data-item=export]').evaluate((i) => document.activeElement === i), true);
-  await menu.locator('[data-item=rename]').click();
+  await menu.locator('[data-item=rename]').dispatchEvent('click');
   assert.equal(await page.locator('#ask').isVisible(), false, 'a disabled item does nothing');
   await page.keyboard.press('Escape');
   await page.evaluate(() => { window.__S.progress = { what: 'Reading presets', done: 1, total: 99 }; });
@@ -637,7 +677,7 @@ test('CTRL/EXP opens its window', async () => {
 });
 
 test('a knob dragged while the pedal sends changes does not jump; one redraw follows the release', async () => {
-  const busy = await startServer({ flags: ['--knob-every', '400', '--knob-from', '3000'] });
+  const busy = await startServer({ flags: ['--knob-every', '700', '--knob-from', '2000'] });
   try {
     const page = await editor(busy.origin);
     await page.evaluate(async () => {
@@ -652,8 +692,8 @@ test('a knob dragged while the pedal sends changes does not jump; one redraw fol
       }
       window.addEventListener('pointerup', () => { window.__released = performance.now(); }, true);
     });
-    // The player is turning knobs on the pedal: its changes are being drawn.
-    await page.waitForFunction(() => window.__drawn.length > 0, null, { timeout: 20000 });
+    // The pedal's turns are reported once the names are read.
+    await page.waitForFunction(() => window.__heard.includes('current'), null, { timeout: 90000 });
     const box = await volumeKnob(page).locator('.dial').boundingBox();
     const x = Math.round(box.x + box.width / 2);
     const y = Math.round(box.y + box.height / 2);
@@ -661,18 +701,20 @@ test('a knob dragged while the pedal sends changes does not jump; one redraw fol
     await page.mouse.down();
     await page.evaluate(() => {
       window.__drawn = [];
+      window.__heard = [];
       window.__knob = document.querySelector('[aria-label=VOLUME]');
-      window.__events = 0;
     });
     const start = Number(await page.evaluate(() => window.__knob.getAttribute('aria-valuenow')));
-    const values = [];
-    for (let step = 1; step <= 8; step += 1) {
-      await page.mouse.move(x, y - step * 2);
-      await page.waitForTimeout(150);
-      values.push(Number(await page.evaluate(() => window.__knob.getAttribute('aria-valuenow'))));
-    }
-    const expected = Array.from({ length: 8 }, (_, i) => Math.min(99, Math.round(start + ((i + 1) * 2 * 99) / 160)));
-    assert.deepEqual(values, expected, 'the knob follows the pointer only');
+    const shown = () => page.evaluate(() => Number(window.__knob.getAttribute('aria-valuenow')));
+    const expect = (risen) => Math.min(99, Math.max(0, Math.round(start + (risen * 99) / 160)));
+    await page.mouse.move(x, y - 20, { steps: 4 });
+    assert.equal(await shown(), expect(20));
+    // Held still, the pedal gets to report the player's turns.
+    await page.waitForFunction(() => window.__heard.includes('current'), null, { timeout: 30000 });
+    await page.waitForTimeout(100);
+    assert.equal(await shown(), expect(20), 'the pedal\'s report does not move the held knob');
+    await page.mouse.move(x, y - 40, { steps: 4 });
+    assert.equal(await shown(), expect(40), 'the knob follows the pointer only');
     assert.deepEqual(await state(page, () => window.__drawn), [], 'nothing is drawn while the knob is held');
     assert.equal(await page.evaluate(() => window.__knob.isConnected), true, 'the held knob is never replaced');
     await page.mouse.up();
@@ -688,33 +730,258 @@ test('a knob dragged while the pedal sends changes does not jump; one redraw fol
   }
 });
 
+// Puts a row of controls on the landing page, each reporting its callbacks
+// into window.__calls under its key.
+async function gallery(page) {
+  await page.goto(`${server.origin}/`);
+  await page.locator('#landing').waitFor({ state: 'visible' });
+  await page.evaluate(async () => {
+    const { knob, slide, band } = await import('/knob.js');
+    const eq = { name: 'Low', min: 0, max: 48, smin: -12, smax: 12 };
+    const gain = { name: 'Gain', min: 0, max: 100, smin: 0, smax: 10 };
+    const notes = { name: 'Time', min: 0, max: 2, smin: 0, smax: 2, labels: ['1/4', '1/8', '1/16', 'never shown'] };
+    const fixed = { name: 'Fixed', min: 5, max: 5, smin: 5, smax: 5 };
+    window.__calls = {};
+    const report = (key) => (value) => (window.__calls[key] ??= []).push(value);
+    const controls = {
+      plain: knob(gain, 73, report('plain')),
+      small: knob(eq, 19, report('small'), true),
+      amp: knob({ ...gain, name: 'Bass' }, 55, report('amp'), false, 'amp'),
+      notes: knob(notes, 1, report('notes')),
+      fixed: knob(fixed, 5, report('fixed')),
+      upright: slide(eq, 24, report('upright')),
+      across: slide({ ...eq, name: 'Mid' }, 10, report('across'), { angle: 0, length: 200 }),
+      slanted: slide({ ...gain, name: 'Tilt' }, 30, report('slanted'), { angle: 45 }),
+      bare: slide({ ...eq, name: 'Bare' }, 30, report('bare'), { bare: true }),
+      band: band({ ...eq, name: 'High' }, 24, report('band')),
+    };
+    const shelf = document.createElement('div');
+    shelf.id = 'shelf';
+    shelf.style.cssText = 'position:fixed;inset:0;z-index:30;display:flex;flex-wrap:wrap;align-items:center;gap:28px;padding:40px;background:#131923';
+    for (const [key, control] of Object.entries(controls)) {
+      control.dataset.key = key;
+      shelf.append(control);
+    }
+    document.body.append(shelf);
+    window.__controls = controls;
+  });
+}
+const calls = (page, key) => page.evaluate((k) => window.__calls[k] ?? [], key);
+const shelved = (page, key) => page.locator(`#shelf [data-key=${key}]`);
+
+test('sliders follow the pointer along their angle; bands keep their two halves together; labels cannot be typed', async () => {
+  const page = await openPage(browser, server.origin);
+  await gallery(page);
+  await keepScreenshot(page, 'controls');
+  assert.deepEqual(await audit(page), []);
+
+  // A press on the rail sets the value from the pointer at once.
+  const press = async (key, fx, fy) => {
+    const box = await shelved(page, key).locator('.rail').boundingBox();
+    await page.mouse.click(box.x + box.width / 2 + fx, box.y + box.height / 2 + fy);
+  };
+  await press('upright', 0, -48);
+  await press('upright', 0, 0);
+  await press('upright', 10, 24);
+  assert.deepEqual(await calls(page, 'upright'), [48, 24, 12]);
+  await press('across', 50, -10);
+  await press('across', -100, 0);
+  assert.deepEqual(await calls(page, 'across'), [36, 0]);
+  await press('slanted', 24, -24);
+  assert.deepEqual(await calls(page, 'slanted'), [85]);
+  const upright = shelved(page, 'upright').getByRole('slider', { name: 'Low slider' });
+  assert.equal(await upright.getAttribute('aria-orientation'), 'vertical');
+  assert.deepEqual([await upright.getAttribute('aria-valuemin'), await upright.getAttribute('aria-valuemax')], ['-12', '12']);
+  assert.equal(await upright.getAttribute('aria-valuenow'), '-6');
+  assert.equal(await shelved(page, 'across').getByRole('slider').getAttribute('aria-orientation'), 'horizontal');
+
+  // The fill starts at the zero mark of a range that cuts and boosts.
+  const fill = (key) => shelved(page, key).locator('.fill').evaluate((f) => [Number(f.getAttribute('x')), Number(f.getAttribute('width'))]);
+  assert.deepEqual(await fill('upright'), [-24, 24]);
+  assert.deepEqual(await fill('slanted'), [-48, 81.6]);
+
+  // A slider with its number can be typed into, with a comma; a bare one cannot.
+  await shelved(page, 'upright').locator('.num').dblclick();
+  const field = shelved(page, 'upright').locator('input');
+  assert.equal(await field.inputValue(), '-6.0');
+  await field.fill('2,5');
+  await field.press('Enter');
+  assert.deepEqual((await calls(page, 'upright')).at(-1), 29);
+  assert.equal(await upright.evaluate((r) => document.activeElement === r), true);
+  assert.equal(await shelved(page, 'bare').locator('.num').count(), 0);
+  await shelved(page, 'bare').locator('.rail').dblclick();
+  assert.equal(await shelved(page, 'bare').locator('input').count(), 0);
+
+  // A knob with labels shows them, tells its raw value, and takes no typing.
+  const notes = shelved(page, 'notes');
+  assert.equal(await notes.locator('.num').textContent(), '1/8');
+  assert.equal(await notes.getByRole('slider').getAttribute('aria-valuenow'), '1');
+  assert.equal(await notes.getByRole('slider').getAttribute('aria-valuetext'), '1/8');
+  await notes.locator('.num').dblclick();
+  assert.equal(await notes.locator('input').count(), 0);
+  await notes.getByRole('slider').focus();
+  for (const key of ['PageUp', 'ArrowUp', 'ArrowDown']) await page.keyboard.press(key);
+  assert.deepEqual(await calls(page, 'notes'), [2, 1], 'no call for a value held at max');
+  assert.equal(await notes.locator('.num').textContent(), '1/8');
+
+  // A parameter with one value never moves.
+  await shelved(page, 'fixed').getByRole('slider').focus();
+  await page.keyboard.press('PageUp');
+  await shelved(page, 'fixed').locator('.dial').hover();
+  await page.mouse.wheel(0, -100);
+  assert.deepEqual(await calls(page, 'fixed'), []);
+
+  // The amplifier look prints 0 to 10 around the knob and its name above.
+  const amp = shelved(page, 'amp');
+  assert.deepEqual(await amp.locator('.amp-scale text').allTextContents(), ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '10']);
+  assert.equal(await amp.locator('.lit').count(), 0);
+  assert.equal(await amp.evaluate((k) => k.firstElementChild.className), 'name');
+
+  // A band: its slider and its knob show one value, and one call per change.
+  const band = shelved(page, 'band');
+  const bandValues = () => band.getByRole('slider').evaluateAll((s) => s.map((e) => e.getAttribute('aria-valuenow')));
+  const rail = await band.locator('.rail').boundingBox();
+  await page.mouse.move(rail.x + rail.width / 2, rail.y + rail.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(rail.x + rail.width / 2, rail.y + rail.height / 2 - 24, { steps: 6 });
+  await page.mouse.up();
+  assert.deepEqual(await bandValues(), ['6', '6']);
+  const dragCalls = await calls(page, 'band');
+  assert.equal(dragCalls.at(-1), 36);
+  assert.equal(new Set(dragCalls).size, dragCalls.length, 'one call per change');
+  await band.locator('.knob .dial').hover();
+  await page.mouse.wheel(0, 100);
+  assert.deepEqual(await bandValues(), ['5.5', '5.5']);
+  assert.deepEqual((await calls(page, 'band')).slice(dragCalls.length), [35]);
+  await band.locator('.knob .num').dblclick();
+  await band.locator('.knob input').fill('-12');
+  await band.locator('.knob input').press('Enter');
+  assert.deepEqual(await bandValues(), ['-12', '-12']);
+  assert.deepEqual((await calls(page, 'band')).slice(dragCalls.length), [35, 0]);
+  // Moved from outside, a control follows without calling back.
+  await page.evaluate(() => window.__controls.band.move(40));
+  assert.deepEqual(await bandValues(), ['8', '8']);
+  assert.equal(await page.evaluate(() => window.__controls.band.value), 40);
+  assert.deepEqual((await calls(page, 'band')).slice(dragCalls.length), [35, 0]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// The desktop shell's bridge, put in place before the page's scripts run:
+// its MIDI goes to the dev server's simulated pedal, its save window answers
+// with a chosen path, and it keeps what it was asked to write.
+function desktopShell(modelList) {
+  localStorage.setItem('kju-catalog', modelList);
+  window.__shell = { calls: [], written: {}, listeners: {} };
+  window.toneloomShell = {
+    async invoke(name, args) {
+      window.__shell.calls.push([name, args]);
+      if (name === 'read_catalog') throw new Error('not installed here');
+      if (name === 'suggest_backup_path') return `/home/player/Documents/${args.name}`;
+      if (name === 'save_backup_to') {
+        window.__shell.written[args.path] = args.text;
+        return args.path;
+      }
+      if (name === 'midi_send') {
+        const hex = args.bytes.map((b) => b.toString(16).padStart(2, '0')).join('');
+        const answer = await (await fetch('/midi', { method: 'POST', body: hex })).text();
+        for (const line of answer.split('\n').filter(Boolean)) {
+          window.__shell.listeners['midi-in']?.({ payload: line.match(/../g).map((pair) => parseInt(pair, 16)) });
+        }
+      }
+      return null;
+    },
+    async listen(name, handler) {
+      window.__shell.listeners[name] = handler;
+      return () => { delete window.__shell.listeners[name]; };
+    },
+    async saveDialog(options) {
+      window.__shell.calls.push(['save window', options]);
+      return window.__shell.backOut ? null : '/home/player/Documents/Chosen.kjubackup';
+    },
+  };
+}
+
+test('in the desktop window: selecting, and exporting through the shell\'s save window', async () => {
+  const page = await openPage(browser, server.origin);
+  await page.addInitScript(desktopShell, await readFile(MODEL_LIST, 'utf8'));
+  await page.goto(`${server.origin}/`);
+  await page.locator('#head .name-field').waitFor({ timeout: 20000 });
+  await page.evaluate(async () => { window.__S = (await import('/state.js')).S; });
+  await namesRead(page, 1, 12);
+  await select(page, 'P04-1');
+  const name = await state(page, () => window.__S.names[1][9]);
+  const menu = await openMenu(page, 'P04-1');
+  await menu.locator('[data-item=export]').click();
+  await toast(page, `P04-1 ${name} saved to /home/player/Documents/Chosen.kjubackup`);
+  const calls = await page.evaluate(() => window.__shell.calls.filter(([n]) => !n.startsWith('midi')));
+  const suggested = `P04-1_${name.replace(/[^A-Za-z0-9]+/g, '-').replace(/^-+|-+$/g, '') || 'preset'}.kjubackup`;
+  assert.deepEqual(calls.slice(-3), [
+    ['suggest_backup_path', { name: suggested }],
+    ['save window', {
+      title: 'Save the file',
+      defaultPath: `/home/player/Documents/${suggested}`,
+      filters: [{ name: 'KJU Ampero Mini backup', extensions: ['kjubackup'] }],
+    }],
+    ['save_backup_to', { path: '/home/player/Documents/Chosen.kjubackup', text: calls.at(-1)[1].text }],
+  ]);
+  assert.match(calls.at(-1)[1].text, /^KJU-AMPERO-MINI-BACKUP 1\npreset [0-9a-f]+\n/);
+
+  // Backing out of the save window saves nothing and says so.
+  await page.evaluate(() => { window.__shell.backOut = true; });
+  await (await openMenu(page, 'P04-1')).locator('[data-item=export]').click();
+  await toast(page, 'Export cancelled: nothing was saved');
+  assert.equal(await page.evaluate(() => Object.keys(window.__shell.written).length), 1);
+  await assertClean(page);
+  await page.context().close();
+});
+
 test('benchmark: a whole redraw of the list and the head, and a name event to its row', async () => {
   const page = await editor();
   const figures = await page.evaluate(async () => {
     const { VIEWS } = await import('/draw.js');
     const { HOOKS } = await import('/connection.js');
+    const { drawList } = await import('/list.js');
     const S = window.__S;
     for (let patch = 0; patch < 99; patch += 1) S.names[1][patch] ??= `Preset number ${patch}`;
-    const redraws = [];
-    for (let i = 0; i < 50; i += 1) {
-      const started = performance.now();
+    const time = async (run) => {
+      const times = [];
+      for (let i = 0; i < 50; i += 1) {
+        const started = performance.now();
+        await run(i);
+        times.push(performance.now() - started);
+      }
+      return times;
+    };
+    // Laid out too, as the next frame would.
+    const whole = await time(() => {
+      drawList({ whole: true });
+      VIEWS.head();
+      return document.body.offsetHeight;
+    });
+    const redraw = await time((i) => {
+      S.patch = i % 2 ? 40 : 41;
       VIEWS.list();
       VIEWS.head();
-      document.body.offsetHeight;
-      redraws.push(performance.now() - started);
-    }
-    const names = [];
-    for (let i = 0; i < 50; i += 1) {
-      const started = performance.now();
+      return document.body.offsetHeight;
+    });
+    const names = await time(async (i) => {
       S.names[1][40] = `Renamed ${i}`;
       HOOKS.drawName(1, 40);
       await new Promise((r) => requestAnimationFrame(() => r()));
-      names.push(performance.now() - started);
-    }
-    return { redraws, names };
+    });
+    const inPlace = await time((i) => {
+      S.names[1][40] = `Renamed ${i}`;
+      HOOKS.drawName(1, 40);
+      return document.body.offsetHeight;
+    });
+    return { whole, redraw, names, inPlace };
   });
-  benchmark('presets view redraw (99 named rows and head), median of 50', `${median(figures.redraws).toFixed(2)} ms`, 'under 4 ms');
-  benchmark('"name" event to its row painted, median of 50', `${median(figures.names).toFixed(2)} ms`);
+  const ms = (list) => `${median(list).toFixed(2)} ms`;
+  benchmark('presets view, 99 named rows made afresh and the head, median of 50', ms(figures.whole), 'under 4 ms');
+  benchmark('presets view redrawn for another marked row (rows kept), median of 50', ms(figures.redraw), 'under 4 ms');
+  benchmark('"name" event to its row changed and laid out, median of 50', ms(figures.inPlace));
+  benchmark('"name" event to its row on screen (next frame), median of 50', ms(figures.names));
   assert.equal(await row(page, 'P14-2').locator('.row-name').textContent(), 'Renamed 49');
   await page.context().close();
 });

@@ -177,9 +177,11 @@ function typing(control, number, param, { get, set, name, focused = control }) {
       ended = true;
       const raw = accept ? typedRaw(param, field.value) : null;
       field.replaceWith(number);
+      // The focus comes back first: an owner redrawing on the callback then
+      // sees its control in use and leaves it in place.
+      focused.focus();
       if (raw !== null) set(raw);
       else set(get());
-      focused.focus();
     };
     for (const kind of ['pointerdown', 'pointermove', 'pointerup', 'dblclick', 'wheel', 'click']) {
       field.addEventListener(kind, (e) => e.stopPropagation());

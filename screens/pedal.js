@@ -106,8 +106,12 @@ function solid(sheet, g, pts, lift, rise, side, top, topAttrs, sideAttrs = { str
   return high;
 }
 
-// A circle lying on the face (or above it) at height z, projected.
-const disc = (g, u, v, z, r, n = 20) => ring(u, v, r, r, n).map(([x, y]) => g.at(x, y, z));
+// A circle lying flat at height z, as the projection shows it: near
+// enough an ellipse, squeezed along v and narrowed towards the far end.
+function flat(sheet, g, u, v, z, r, fill, attrs) {
+  const [x, y] = g.at(u, v, z);
+  sheet.oval(x, y, r * (0.9 + (0.1 * v) / g.L), 0.84 * r, fill, attrs);
+}
 
 // ---- knob fitting ----------------------------------------------------------
 
@@ -152,61 +156,90 @@ export function fitKnobs(g, rows0, room, top, floor) {
   return narrower.placed ?? wider.last ?? rows0.flat();
 }
 
+// Tries every spread at each size, from the full size down in steps of
+// 0.02. A knob that fits at one size fits at any smaller one, so the
+// largest size that fits is found by halving the steps rather than by
+// trying each; the first try of all is the full size, which most pedals
+// take as they are.
 function fitWith(g, rows0, room, top, floor, spreads) {
-  const { W } = g;
-  const outline = outlines(g);
-  const clear = (a, b) => apart(outline(a), outline(b), -1.5);
-  const span = (flat) => Math.max(...flat.map((k) => k.v + k.r * k.reach)) - Math.min(...flat.map((k) => k.v - k.r * k.reach));
-  let last = null;
-  for (let shrinkStep = 0; 1 - 0.02 * shrinkStep > 0.45; shrinkStep++) {
-    const shrink = 1 - 0.02 * shrinkStep;
+  const state = { outline: outlines(g), last: null };
+  const atSize = (step) => {
     for (const spread of spreads) {
-      const rows = rows0.map((line) => line.map((k) => ({ ...k, u: W / 2 + (k.u - W / 2) * spread, r: k.r * shrink })));
-      const flat = rows.flat();
-      if (flat.some((k) => k.u - k.r * k.reach < 2 || k.u + k.r * k.reach > W - 2)) continue;
-      if (!rows.every((line) => line.every((k, i) => line.slice(i + 1).every((o) => clear(k, o))))) continue;
-      // Moving rows apart only makes the block longer: a block already too
-      // long for the band is no use.
-      if (span(flat) > floor - top) {
-        last = flat;
-        continue;
-      }
-      // Row by row from the back, push the row and those in front of it
-      // towards the player, in steps of 0.5 up to 60, until it is clear of
-      // the rows behind. Pushing further never brings them closer, so the
-      // first clear step is found by halving.
-      for (let i = 1; i < rows.length; i++) {
-        const behind = rows.slice(0, i).flat();
-        const clearAt = (m) => rows[i].every((k) => behind.every((b) => clear({ ...k, v: k.v + m }, b)));
-        let lo = 0;
-        let hi = 120;
-        if (clearAt(0)) hi = 0;
-        else if (!clearAt(60)) lo = hi;
-        while (hi - lo > 1) {
-          const mid = (lo + hi) >> 1;
-          if (clearAt(mid / 2)) hi = mid;
-          else lo = mid;
-        }
-        for (let j = i; j < rows.length; j++) for (const k of rows[j]) k.v += hi / 2;
-      }
-      last = flat;
-      if (span(flat) > floor - top) continue;
-      // Shift the block as little as it can to lie in the band, clear of
-      // the room already taken.
-      const high = Math.min(...flat.map((k) => k.v - k.r * k.reach));
-      const low = Math.max(...flat.map((k) => k.v + k.r * k.reach));
-      const first = Math.min(floor - low, Math.max(top - high, 0));
-      const shifts = [];
-      for (let s = first; low + s <= floor + 1e-9; s += 1) shifts.push(s);
-      for (let s = first - 1; high + s >= top - 1e-9; s -= 1) shifts.push(s);
-      for (const s of shifts) {
-        const placed = flat.map((k) => ({ ...k, v: k.v + s }));
-        if (!placed.every((k) => onFace(g, k))) continue;
-        if (placed.every((k) => room.every((taken) => farFrom(g, k, taken) || clearOf(outline(k), taken)))) return { placed, last };
-      }
+      const placed = fitTry(g, rows0, room, top, floor, 1 - 0.02 * step, spread, state);
+      if (placed) return placed;
+    }
+    return null;
+  };
+  const steps = 28; // sizes 1, 0.98 ... 0.46
+  const full = atSize(0);
+  if (full) return { placed: full, last: state.last };
+  let smallest = atSize(steps - 1);
+  if (!smallest) return { placed: null, last: state.last };
+  let lo = 0;
+  let hi = steps - 1;
+  while (hi - lo > 1) {
+    const mid = (lo + hi) >> 1;
+    const placed = atSize(mid);
+    if (placed) {
+      hi = mid;
+      smallest = placed;
+    } else {
+      lo = mid;
     }
   }
-  return { placed: null, last };
+  return { placed: smallest, last: state.last };
+}
+
+// One try of the fitting at one size and spread: the knobs placed, or null.
+function fitTry(g, rows0, room, top, floor, shrink, spread, state) {
+  const { W } = g;
+  const { outline } = state;
+  const clear = (a, b) => apart(outline(a), outline(b), -1.5);
+  const span = (flat) => Math.max(...flat.map((k) => k.v + k.r * k.reach)) - Math.min(...flat.map((k) => k.v - k.r * k.reach));
+  const rows = rows0.map((line) => line.map((k) => ({ ...k, u: W / 2 + (k.u - W / 2) * spread, r: k.r * shrink })));
+  const flat = rows.flat();
+  if (flat.some((k) => k.u - k.r * k.reach < 2 || k.u + k.r * k.reach > W - 2)) return null;
+  if (!rows.every((line) => line.every((k, i) => line.slice(i + 1).every((o) => clear(k, o))))) return null;
+  // Moving rows apart only makes the block longer: a block already too
+  // long for the band is no use.
+  if (span(flat) > floor - top) {
+    state.last = flat;
+    return null;
+  }
+  // Row by row from the back, push the row and those in front of it
+  // towards the player, in steps of 0.5 up to 60, until it is clear of the
+  // rows behind. Pushing further never brings them closer, so the first
+  // clear step is found by halving.
+  for (let i = 1; i < rows.length; i++) {
+    const behind = rows.slice(0, i).flat();
+    const clearAt = (m) => rows[i].every((k) => behind.every((b) => clear({ ...k, v: k.v + m }, b)));
+    let lo = 0;
+    let hi = 120;
+    if (clearAt(0)) hi = 0;
+    else if (!clearAt(60)) lo = hi;
+    while (hi - lo > 1) {
+      const mid = (lo + hi) >> 1;
+      if (clearAt(mid / 2)) hi = mid;
+      else lo = mid;
+    }
+    for (let j = i; j < rows.length; j++) for (const k of rows[j]) k.v += hi / 2;
+  }
+  state.last = flat;
+  if (span(flat) > floor - top) return null;
+  // Shift the block as little as it can to lie in the band, clear of the
+  // room already taken.
+  const high = Math.min(...flat.map((k) => k.v - k.r * k.reach));
+  const low = Math.max(...flat.map((k) => k.v + k.r * k.reach));
+  const first = Math.min(floor - low, Math.max(top - high, 0));
+  const shifts = [];
+  for (let s = first; low + s <= floor + 1e-9; s += 1) shifts.push(s);
+  for (let s = first - 1; high + s >= top - 1e-9; s -= 1) shifts.push(s);
+  for (const s of shifts) {
+    const placed = flat.map((k) => ({ ...k, v: k.v + s }));
+    if (!placed.every((k) => onFace(g, k))) continue;
+    if (placed.every((k) => room.every((taken) => farFrom(g, k, taken) || clearOf(outline(k), taken)))) return placed;
+  }
+  return null;
 }
 
 // Outlines whose boxes do not meet are apart for any slack from 0 up: two
@@ -455,7 +488,7 @@ function knob(sheet, g, k, cap) {
   const turn = ((240 * sheet.rnd() - 120) * Math.PI) / 180;
   const along = (d) => [u + d * Math.sin(turn), v - d * Math.cos(turn)];
   for (const [f, o] of [[1.3, 0.1], [1.14, 0.14], [1, 0.18]]) {
-    sheet.poly(disc(g, u + 0.42 * r * f, v + 0.5 * r * f, z, 1.05 * r * f, 14), '#000000', { opacity: o });
+    flat(sheet, g, u + 0.42 * r * f, v + 0.5 * r * f, z, 1.05 * r * f, '#000000', { opacity: o });
   }
   if (cap.skirt) {
     const skirtTop = sheet.lin([[0, lit(cap.skirt, 0.28)], [0.5, cap.skirt], [1, dim(cap.skirt, 0.35)]]);
@@ -492,11 +525,11 @@ function knob(sheet, g, k, cap) {
     dark += `M${n1(x1)} ${n1(y1)}L${n1(x2)} ${n1(y2)}`;
   }
   sheet.path(dark, 'none', { stroke: '#000000', 'stroke-width': 0.6, 'stroke-linecap': 'round', opacity: 0.35 });
-  sheet.poly(disc(g, u, v, topZ, 0.97 * r, 18), 'none', { stroke: bevel(sheet), 'stroke-width': 0.8 });
+  flat(sheet, g, u, v, topZ, 0.97 * r, 'none', { stroke: bevel(sheet), 'stroke-width': 0.8 });
   if (cap.insert) {
     const [metal, share] = cap.insert;
     const ri = share * r;
-    sheet.poly(disc(g, u, v, topZ, ri, 16), sheet.rad([[0, lit(metal, 0.3)], [1, dim(metal, 0.12)]]), { stroke: '#1b1d21', 'stroke-width': 0.4 });
+    flat(sheet, g, u, v, topZ, ri, sheet.rad([[0, lit(metal, 0.3)], [1, dim(metal, 0.12)]]), { stroke: '#1b1d21', 'stroke-width': 0.4 });
     for (const [a, colour, o] of [[-2.35, '#ffffff', 0.55], [0.8, '#ffffff', 0.35], [-0.75, '#000000', 0.25], [2.4, '#000000', 0.22]]) {
       const wedge = [g.at(u, v, topZ)];
       for (let j = 0; j <= 3; j++) {
@@ -506,7 +539,7 @@ function knob(sheet, g, k, cap) {
       sheet.poly(wedge, colour, { opacity: o });
     }
   } else {
-    sheet.poly(disc(g, u, v, topZ, 0.8 * r, 16), sheet.lin([[0, lit(cap.cap, 0.16)], [1, dim(cap.cap, 0.12)]]));
+    flat(sheet, g, u, v, topZ, 0.8 * r, sheet.lin([[0, lit(cap.cap, 0.16)], [1, dim(cap.cap, 0.12)]]));
   }
   const arc = [];
   for (let j = 0; j <= 5; j++) {
@@ -570,7 +603,7 @@ function roundSwitch(sheet, g, u, v, r) {
     const [x, y] = g.at(u, v, z);
     sheet.oval(x + 4 * (f - 1), y + 4.5 * (f - 1), f * r, 0.84 * f * r, '#000000', { opacity: o });
   }
-  sheet.poly(disc(g, u, v, z, 1.6 * r, 22), chrome, { stroke: '#3b4048', 'stroke-width': 0.4 });
+  flat(sheet, g, u, v, z, 1.6 * r, chrome, { stroke: '#3b4048', 'stroke-width': 0.4 });
   const nut = Array.from({ length: 6 }, (_, i) => [u + 1.34 * r * Math.cos((Math.PI / 3) * i + 0.3), v + 1.34 * r * Math.sin((Math.PI / 3) * i + 0.3)]);
   const faces = [[5, '#8d949e'], [0, '#c3c9d1'], [1, '#6b727c'], [2, '#4b515a']];
   for (const [i, colour] of faces) {
