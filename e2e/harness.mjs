@@ -21,8 +21,8 @@ const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usa
 
 // The dev server's command line for one simulated pedal. Port 0: it picks a
 // free port and says which on its first line.
-export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST, site = SITE }) {
-  const args = ['--port', '0', '--site', site, '--model-list', model, '--kju', kju ? 'on' : 'off'];
+export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST, site = SITE, flags = [] }) {
+  const args = ['--port', '0', '--site', site, '--model-list', model, '--kju', kju ? 'on' : 'off', ...flags];
   if (silent) args.push('--silent-from', '0');
   if (latency) args.push('--latency', String(latency));
   return args;
