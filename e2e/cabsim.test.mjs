@@ -113,6 +113,17 @@ test('the cabinet screen shows the microphone, both views and the six controls, 
   assert.ok(options.length >= 2);
   assert.deepEqual(await audit(page, { include: '#cab-test' }), []);
   await keepScreenshot(page, 'cabsim');
+  // In a narrow editor the controls go under the speaker, inside the box.
+  const inside = await page.evaluate(() => {
+    window.__stage.style.right = 'auto';
+    window.__stage.style.width = '640px';
+    const box = window.__screen.getBoundingClientRect();
+    const parts = [...window.__screen.querySelectorAll('.cab-col')].map((c) => c.getBoundingClientRect());
+    return parts.every((p) => p.right <= box.right + 0.5 && p.left >= box.left - 0.5);
+  });
+  await keepScreenshot(page, 'cabsim-narrow');
+  await page.evaluate(() => { window.__stage.style.right = '0'; window.__stage.style.width = ''; });
+  assert.equal(inside, true);
   assert.deepEqual(page.errors, []);
 });
 
@@ -196,9 +207,9 @@ test('the sliders and knobs send their own parameter only', async () => {
     ['#cab-test .cab-slide-x [role=slider]', 'Position X', 'ArrowLeft', -1],
     ['#cab-test .cab-slide-y [role=slider]', 'Position Y', 'ArrowUp', 1],
     ['#cab-test .cab-slide-z [role=slider]', 'Position Z', 'PageUp', 10],
-    ['#cab-test .knob[aria-label="Low Cut"]', 'Low Cut', 'ArrowUp', 1],
-    ['#cab-test .knob[aria-label="Hi Cut"]', 'Hi Cut', 'ArrowDown', -1],
-    ['#cab-test .knob[aria-label="Volume"]', 'Volume', 'PageDown', -10],
+    ['#cab-test [role=slider][aria-label="Low Cut"]', 'Low Cut', 'ArrowUp', 1],
+    ['#cab-test [role=slider][aria-label="Hi Cut"]', 'Hi Cut', 'ArrowDown', -1],
+    ['#cab-test [role=slider][aria-label="Volume"]', 'Volume', 'PageDown', -10],
   ];
   for (const [selector, name, key, step] of cases) {
     const before = (await params())[await index(name)];
@@ -264,13 +275,13 @@ test('values changed elsewhere are taken up, except by a control the user holds'
     const was = [S.preset.blocks[CAB].params[x], S.preset.blocks[CAB].params[v]];
     S.preset.blocks[CAB].params[x] = 20;
     S.preset.blocks[CAB].params[v] = 33;
-    document.querySelector('#cab-test .knob[aria-label="Volume"]').focus();
+    document.querySelector('#cab-test [role=slider][aria-label="Volume"]').focus();
     window.__screen.follow();
     return was;
   }, { x, v, CAB });
   assert.equal(await page.locator('#cab-test .cab-slide-x [role=slider]').getAttribute('aria-valuenow'), '20');
   assert.equal(Math.abs((await micAt('#cab-test .cab-puck'))[0] - 100), 14);
-  assert.notEqual(await page.locator('#cab-test .knob[aria-label="Volume"]').getAttribute('aria-valuenow'), '33');
+  assert.notEqual(await page.locator('#cab-test [role=slider][aria-label="Volume"]').getAttribute('aria-valuenow'), '33');
   assert.deepEqual(await sent(), [], 'following sends nothing');
   // What was changed here stands for the pedal's word only: put it back.
   await page.evaluate(async ({ x, v, CAB, kept }) => {
@@ -283,7 +294,7 @@ test('values changed elsewhere are taken up, except by a control the user holds'
 
 test('what the screen sent is what the pedal holds', async () => {
   await drag('#cab-test .cab-front', await micAt('#cab-test .cab-puck'), [128, 86]);
-  await page.locator('#cab-test .knob[aria-label="Hi Cut"]').focus();
+  await page.locator('#cab-test [role=slider][aria-label="Hi Cut"]').focus();
   await page.keyboard.press('ArrowUp');
   await page.evaluate(() => document.activeElement.blur());
   const expected = await params();

@@ -21,9 +21,13 @@ import { drawCtrlExp } from './ctrlexp.js';
 import { WIRE } from './edits.js';
 import { send } from './connection.js';
 import { touch } from './head.js';
+import { TAKERS } from './drop.js';
+import { drawFiles, droppedFile } from './userfiles.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
+VIEWS.files = drawFiles;
+TAKERS.files = droppedFile;
 HOOKS.writeBackup = writeBackup;
 HOOKS.keepExport = keepExport;
 HOOKS.drawName = listName;
