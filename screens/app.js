@@ -15,9 +15,13 @@ import { drawPresets } from './gate.js';
 import { offerDownloads } from './landing.js';
 import { showCredits } from './credits.js';
 import { DESKTOP, bridge, besideScripts } from './shell.js';
+import { TAKERS } from './drop.js';
+import { drawFiles, droppedFile } from './userfiles.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
+VIEWS.files = drawFiles;
+TAKERS.files = droppedFile;
 HOOKS.writeBackup = writeBackup;
 HOOKS.keepExport = keepExport;
 HOOKS.drawName = listName;
