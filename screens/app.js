@@ -15,6 +15,8 @@ import { drawPresets } from './gate.js';
 import { offerDownloads } from './landing.js';
 import { showCredits } from './credits.js';
 import { DESKTOP, bridge, besideScripts } from './shell.js';
+import { TAKERS } from './drop.js';
+import { drawFiles, droppedFile } from './userfiles.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
@@ -23,6 +25,8 @@ HOOKS.keepExport = keepExport;
 HOOKS.drawName = listName;
 VIEWS.list = drawList;
 VIEWS.head = drawHead;
+VIEWS.files = drawFiles;
+TAKERS.files = droppedFile;
 
 // What Command-S or Control-S does while there is a preset.
 export const ACTIONS = { save };
