@@ -299,8 +299,9 @@ test('what the screen sent is what the pedal holds', async () => {
   await page.evaluate(() => document.activeElement.blur());
   const expected = await params();
   const names = ['Mic Type', 'Position X', 'Position Y', 'Position Z', 'Low Cut', 'Hi Cut', 'Volume'];
-  // Connecting again reads the current preset from the pedal itself.
-  await page.waitForTimeout(400);
+  // Connecting again reads the current preset from the pedal itself, once
+  // the edits have had time to leave (a connect starts the core afresh).
+  await page.waitForTimeout(1500);
   const held = await page.evaluate(async (CAB) => {
     const { S } = await import('/state.js');
     const { connect } = await import('/connection.js');
