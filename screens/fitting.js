@@ -113,7 +113,7 @@ function fitWith(g, rows0, room, top, floor, spreads) {
 function fitTry(g, rows0, room, top, floor, shrink, spread, state) {
   const { W } = g;
   const { outline } = state;
-  const clear = (a, b) => apart(outline(a), outline(b), -1.5);
+  const clear = (a, b) => wellApart(g, a, b) || apart(outline(a), outline(b), -1.5);
   const span = (flat) => Math.max(...flat.map((k) => k.v + k.r * k.reach)) - Math.min(...flat.map((k) => k.v - k.r * k.reach));
   const rows = rows0.map((line) => line.map((k) => ({ ...k, u: W / 2 + (k.u - W / 2) * spread, r: k.r * shrink })));
   const flat = rows.flat();
@@ -200,6 +200,21 @@ function boxOf(pts) {
     BOXES.set(pts, found);
   }
   return found;
+}
+
+// Two knobs far enough apart need no outlines to tell: each outline lies
+// within a circle round the middle of its foot and its top, and circles
+// with room to spare between them leave a gap of more than 1.5 along any
+// edge of the outlines that faces the other knob.
+function wellApart(g, a, b) {
+  const middle = (k) => {
+    const z = g.height(k.v) + (k.r * k.rise) / 2;
+    return g.at(k.u, k.v, z);
+  };
+  const around = (k) => 1.04 * k.r * k.reach + 0.52 * k.r * k.rise;
+  const [ax, ay] = middle(a);
+  const [bx, by] = middle(b);
+  return Math.hypot(ax - bx, ay - by) - around(a) - around(b) > 3;
 }
 
 // Knob outlines are asked for again and again while fitting: keep each.
