@@ -20,13 +20,13 @@ import { drawFiles, droppedFile } from './userfiles.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
+VIEWS.files = drawFiles;
+TAKERS.files = droppedFile;
 HOOKS.writeBackup = writeBackup;
 HOOKS.keepExport = keepExport;
 HOOKS.drawName = listName;
 VIEWS.list = drawList;
 VIEWS.head = drawHead;
-VIEWS.files = drawFiles;
-TAKERS.files = droppedFile;
 
 // What Command-S or Control-S does while there is a preset.
 export const ACTIONS = { save };
