@@ -83,6 +83,36 @@ function solid(sheet, g, pts, lift, rise, side, top, topAttrs, sideAttrs = { str
   return high;
 }
 
+// An upright cylinder standing at height z: its side, the hull of its foot
+// and its top, then its top. Both ends are the flat ellipses of `flat`, so
+// the side is two half ellipses joined where the lean of the cylinder
+// touches them, written as arcs rather than as many points.
+function cylinder(sheet, g, u, v, z, r, h, side, top, sideAttrs = { stroke: '#000000', 'stroke-width': 0.5 }) {
+  const [x0, y0] = g.at(u, v, z);
+  const [x1, y1] = g.at(u, v, z + h);
+  const a = r * (0.9 + (0.1 * v) / g.L);
+  const b = 0.84 * r;
+  const dx = x1 - x0;
+  const dy = y1 - y0;
+  // Where the ellipse's tangent runs along the lean.
+  const t = Math.atan2(-b * dx, a * dy);
+  const at = (cx, cy, s) => [cx + a * Math.cos(s), cy + b * Math.sin(s)];
+  // The half of the top that faces away from the foot, and the half of the
+  // foot that faces away from the top.
+  const farUp = Math.cos(t + Math.PI / 2) * a * dx + Math.sin(t + Math.PI / 2) * b * dy > 0;
+  const p = (pt) => `${n1(pt[0])} ${n1(pt[1])}`;
+  const [s1, s2] = [t, t + Math.PI];
+  const arc = `A${n1(a)} ${n1(b)} 0 0 `;
+  const d = `M${p(at(x0, y0, s1))}L${p(at(x1, y1, s1))}${arc}${farUp ? 1 : 0} ${p(at(x1, y1, s2))}`
+    + `L${p(at(x0, y0, s2))}${arc}${farUp ? 1 : 0} ${p(at(x0, y0, s1))}Z`;
+  sheet.path(d, side, sideAttrs);
+  sheet.see(x0 - a, y0 - b);
+  sheet.see(x0 + a, y0 + b);
+  sheet.see(x1 - a, y1 - b);
+  sheet.see(x1 + a, y1 + b);
+  sheet.oval(x1, y1, a, b, top);
+}
+
 // A circle lying flat at height z, as the projection shows it: near
 // enough an ellipse, squeezed along v and narrowed towards the far end.
 function flat(sheet, g, u, v, z, r, fill, attrs) {
@@ -288,7 +318,7 @@ function knob(sheet, g, k, cap) {
   }
   if (cap.skirt) {
     const skirtTop = sheet.lin([[0, lit(cap.skirt, 0.28)], [0.5, cap.skirt], [1, dim(cap.skirt, 0.35)]]);
-    solid(sheet, g, ring(u, v, 1.34 * r, 1.34 * r, 20), () => z, 0.2 * r, '#08080a', skirtTop);
+    cylinder(sheet, g, u, v, z, 1.34 * r, 0.2 * r, '#08080a', skirtTop);
     for (let i = 0; i <= 10; i++) {
       const a = Math.PI * (0.75 + 0.15 * i);
       const p = (d) => g.at(u + d * Math.cos(a), v + d * Math.sin(a), z + 0.2 * r);
@@ -298,7 +328,7 @@ function knob(sheet, g, k, cap) {
   const side = sheet.lin([[0, dim(cap.side, 0.2)], [0.22, lit(cap.side, 0.42)], [0.42, cap.side], [0.75, lit(cap.side, 0.14)], [1, dim(cap.side, 0.45)]], 0, 0, 1, 0);
   const top = sheet.rad([[0, lit(cap.cap, 0.3)], [0.6, cap.cap], [1, dim(cap.cap, 0.3)]], 0.36, 0.3, 0.75);
   if (cap.pointer) {
-    solid(sheet, g, ring(u, v, 0.85 * r, 0.85 * r, 16), () => z, 0.35 * r, side, top);
+    cylinder(sheet, g, u, v, z, 0.85 * r, 0.35 * r, side, top);
     const grip = [[0, -1.55], [0.42, -0.45], [0.52, 0.55], [0, 0.9], [-0.52, 0.55], [-0.42, -0.45]].map(([a, b]) => [
       u + r * (a * Math.cos(turn) - b * Math.sin(turn)),
       v + r * (a * Math.sin(turn) + b * Math.cos(turn)),
@@ -307,7 +337,7 @@ function knob(sheet, g, k, cap) {
     sheet.line([g.at(...along(0.12 * r), topZ), g.at(...along(1.35 * r), topZ)], cap.mark, Math.max(0.9, 0.13 * r));
     return;
   }
-  solid(sheet, g, ring(u, v, r, r, 20), () => z, r * k.rise, side, top);
+  cylinder(sheet, g, u, v, z, r, r * k.rise, side, top);
   // Flutes down the side that faces the player: a lit line each, and
   // beside it a dark one; the dark ones all alike, so drawn as one path.
   const count = cap.ridges ? 15 : 22;
@@ -408,9 +438,9 @@ function roundSwitch(sheet, g, u, v, r) {
     sheet.poly([g.at(...a, z), g.at(...b, z), g.at(...b, z + 3.4), g.at(...a, z + 3.4)], colour, { stroke: '#2a2e34', 'stroke-width': 0.3 });
   }
   sheet.poly(nut.map((p) => g.at(...p, z + 3.4)), chrome, { stroke: '#2a2e34', 'stroke-width': 0.3 });
-  solid(sheet, g, ring(u, v, r, r, 18), () => z + 3.4, 2, '#6f7681', chrome);
+  cylinder(sheet, g, u, v, z + 3.4, r, 2, '#6f7681', chrome);
   const cap = sheet.rad([[0, '#ffffff'], [0.3, '#eef1f4'], [0.55, '#aeb5be'], [0.82, '#e3e6ea'], [1, '#6b727c']]);
-  solid(sheet, g, ring(u, v, 0.72 * r, 0.72 * r, 18), () => z + 5.4, 4, '#8d949e', cap);
+  cylinder(sheet, g, u, v, z + 5.4, 0.72 * r, 4, '#8d949e', cap);
   const [gx, gy] = g.at(u - 0.25 * r, v - 0.25 * r, z + 9.4);
   sheet.oval(gx, gy, 0.18 * r, 0.12 * r, '#ffffff', { opacity: 0.85 });
 }
