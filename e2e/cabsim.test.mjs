@@ -238,6 +238,7 @@ test('choosing a microphone sends its index, redraws it and lets go of the list;
     assert.equal(await page.locator('#cab-test .cab-mic').getAttribute('aria-label'), 'No microphone microphone');
     assert.equal(await page.locator('#cab-test .cab-puck').getAttribute('opacity'), '0.5');
     assert.equal(await page.locator('#cab-test .cab-side-mic').getAttribute('opacity'), '0.5');
+    assert.deepEqual(await audit(page, { include: '#cab-test' }), []);
     await keepScreenshot(page, 'cabsim-off');
     await page.selectOption('#cab-test .cab-mic-list', String(other));
     await sent();
