@@ -34,6 +34,11 @@ async function editor(origin = server.origin) {
     WATCH.events.push((event) => window.__heard.push(event.type));
     window.__S = (await import('/state.js')).S;
   });
+  // The pedal may still be on a factory preset an earlier test chose.
+  if ((await page.locator('#list .bank[aria-pressed=true]').textContent()) !== 'User') {
+    await page.locator('#list .bank', { hasText: 'User' }).click();
+  }
+  await page.evaluate(() => window.__sent.splice(0));
   return page;
 }
 
