@@ -53,19 +53,21 @@ async function selectBlock(page, block) {
 // Loads a model into a block through the picker, as the player would.
 async function loadModel(page, block, name) {
   await selectBlock(page, block);
+  const [from, sentFrom] = await page.evaluate(() => [window.__events.length, window.__lines.length]);
   await page.locator('#change-model').click();
   await page.locator('#picker .picker-search').fill(name);
   await page.locator('#picker .model-card:not([hidden])')
     .filter({ has: page.locator('.card-name', { hasText: new RegExp(`^${name}$`) }) }).first().click();
   await page.locator('#block-title').filter({ hasText: `${BLOCKS[block]} · ${name}` }).waitFor();
-  // The pedal reads its preset back after a model change; values sent before
-  // that reading ends may be lost on the simulated pedal, so wait for it.
-  await page.waitForFunction((b) => {
-    const line = window.__lines.findLast((l) => l.startsWith(`model ${b} `));
+  // The pedal reads its preset back after a model change; a reading that was
+  // under way still shows the old model, and values sent before the new
+  // reading ends may be lost on the simulated pedal, so wait for it.
+  await page.waitForFunction(({ b, from, sentFrom }) => {
+    const line = window.__lines.slice(sentFrom).findLast((l) => l.startsWith(`model ${b} `));
     if (!line) return true;
     const code = Number(line.split(' ')[2]);
-    return window.__events.some((e) => e.type === 'current' && e.preset.blocks[b].model === code);
-  }, block);
+    return window.__events.slice(from).some((e) => e.type === 'current' && e.preset.blocks[b].model === code);
+  }, { b: block, from, sentFrom });
 }
 
 // A tile dragged onto another, with the events a person's drag makes.
@@ -306,7 +308,7 @@ test('the cabinet screen sends the microphone; an empty IR slot is "Empty slot <
   await loadModel(page, CAB, 'UK Lead 4x12');
   await linesSent(page);
   const code = (await screenPreset(page)).blocks[CAB].model;
-  const list = page.locator('#params #cab-mic-list');
+  const list = page.locator('#params .cab-mic-list');
   const choices = await list.locator('option').allTextContents();
   const ribbon = choices.findIndex((text) => /121/.test(text));
   await list.selectOption(String(ribbon));
@@ -347,7 +349,7 @@ test('one editor of each kind: pedal face, amplifier panel, dense and plain equa
     [5, 'Guitar EQ 1', 'editor-eq', '.eq-row:not(.dense)'],
     [3, 'Smart Gate', 'editor-gate', '.pedal-face'],
     [8, 'Hall', 'editor-reverb', '.pedal-face'],
-    [4, 'Bad Kitty 1x12', 'editor-cabinet-kitty', '.cab-screen, .cabsim, #cab-mic-list'],
+    [4, 'Bad Kitty 1x12', 'editor-cabinet-kitty', '.cabsim'],
   ];
   for (const [block, name, shot, face] of kinds) {
     await loadModel(page, block, name);
