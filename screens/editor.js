@@ -133,7 +133,7 @@ function pedalFace(block, model, name) {
     return h('div', { class: 'knob-row' }, row.map((param) => rangeControl(block, model, param)));
   });
   return h('div', {
-    class: 'face pedal-face',
+    class: 'gear-face pedal-face',
     style: `${lookStyle(look)}--face-arc:${look.arc};--dial:${dialSize(dials.length)}px;`
       + `background:linear-gradient(165deg,${look.face[0]},${look.face[1]} 55%,${look.face[2]})`,
   },
@@ -145,7 +145,7 @@ function ampPanel(block, model, name, capture) {
   const look = ampLook(name, capture);
   const { dials, others } = split(block, model);
   return h('div', {
-    class: 'face amp-panel',
+    class: 'gear-face amp-panel',
     style: `${lookStyle(look)}background:linear-gradient(180deg,${look.face[0]},${look.face[1]} 50%,${look.face[2]});border-color:${look.edge}`,
   },
   h('div', { class: 'amp-knobs' }, dials.map((param) => rangeControl(block, model, param, { look: 'amp' }))),
@@ -163,7 +163,7 @@ export const DENSE_FROM = 12;
 
 function eqRow(block, model) {
   const dense = model.params.length >= DENSE_FROM;
-  return h('div', { class: `face eq-row${dense ? ' dense' : ''}` },
+  return h('div', { class: `gear-face eq-row${dense ? ' dense' : ''}` },
     model.params.map((param) => (param.type === 'range'
       ? h('div', { class: 'eq-band' }, rangeControl(block, model, param, { band: true }))
       : otherControl(block, model, param))));
