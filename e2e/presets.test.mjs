@@ -368,11 +368,14 @@ test('Save on a user preset saves it where it is, and the pedal keeps the new va
   await page.waitForFunction(() => window.__S.preset.volume === 33);
   assert.equal(await volumeKnob(page).valueNow(), '33');
 
-  // Control-S saves too.
+  // Control-S saves too, with the name being typed.
   await sent(page);
   await page.locator('#head .head-label').click();
   await page.keyboard.press('Control+s');
   assert.deepEqual(await sent(page), ['save 12']);
+  await page.locator('#head .name-field').fill('Saved by keys');
+  await page.keyboard.press('Control+s');
+  assert.deepEqual(await sent(page), ['name 1 12 Saved by keys', 'save 12']);
   await page.context().close();
 });
 
