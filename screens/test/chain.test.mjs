@@ -48,3 +48,32 @@ test('Sound Clone models stand for capture slots and CAB codes 144 to 153 for IR
   ];
   for (const [block, model, slot] of cases) assert.deepEqual(userSlot(block, model), slot, `${block} ${model.name} ${model.code}`);
 });
+
+test('block paint: the family\'s paint, then the cabinet\'s and the player\'s files\' own, else slate', async () => {
+  const { paint } = await import('../blocks.js');
+  const { PAINT } = await import('../art.js');
+  const cases = [['overdrive', PAINT.overdrive], ['reverb', PAINT.reverb], ['cab', '#7a5a3a'], ['nam', '#8a6a14'],
+    ['ir', '#8a6a14'], ['body', '#5b6b7f'], ['toString', '#5b6b7f']];
+  for (const [kind, colour] of cases) assert.equal(paint(kind), colour, kind);
+});
+
+test('a user slot is named by its file, or "Empty slot <n>"; a plain model keeps its name and range labels', async () => {
+  const { describe } = await import('../blocks.js');
+  const user = { ir: ['Room Mic', '', '', '', '', '', '', '', '', ''], nam: ['', 'My Plexi', '', '', '', '', '', '', '', ''] };
+  const clone = describe(2, { code: 161, name: 'Sound Clone 2', params: [] }, user);
+  assert.deepEqual([clone.name, clone.kind, clone.slot, clone.empty], ['My Plexi', 'nam', 1, false]);
+  const missing = describe(2, { code: 162, name: 'Sound Clone 3', params: [] }, user);
+  assert.deepEqual([missing.name, missing.kind, missing.slot, missing.empty], ['Empty slot 3', 'nam', 2, true]);
+  const ir = describe(4, { code: 144, name: 'User 1', params: [] }, user);
+  assert.deepEqual([ir.name, ir.kind, ir.kindName, ir.empty], ['Room Mic', 'ir', 'Your IR', false]);
+  assert.equal(describe(4, { code: 149, name: 'User 6', params: [] }, user).name, 'Empty slot 6');
+  const drive = describe(0, {
+    code: 1,
+    name: 'Green Drive',
+    params: [
+      { i: 0, name: 'Drive', type: 'range' }, { i: 1, name: 'Mode', type: 'choice' }, { i: 2, name: 'Level', type: 'range' },
+    ],
+  }, user);
+  assert.deepEqual([drive.name, drive.kind, drive.slot, drive.empty, drive.labels], ['Green Drive', 'overdrive', 0, false, ['Drive', 'Level']]);
+  assert.equal(drive.based, 'Ibanez TS808 Tube Screamer');
+});
