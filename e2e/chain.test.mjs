@@ -59,9 +59,8 @@ async function loadModel(page, block, name) {
   await page.locator('#picker .model-card:not([hidden])')
     .filter({ has: page.locator('.card-name', { hasText: new RegExp(`^${name}$`) }) }).first().click();
   await page.locator('#block-title').filter({ hasText: `${BLOCKS[block]} · ${name}` }).waitFor();
-  // The pedal reads its preset back after a model change; a reading that was
-  // under way still shows the old model, and values sent before the new
-  // reading ends may be lost on the simulated pedal, so wait for it.
+  // The pedal reads its preset back after a model change, and a reading that
+  // was under way still shows the old model: wait for the new reading.
   await page.waitForFunction(({ b, from, sentFrom }) => {
     const line = window.__lines.slice(sentFrom).findLast((l) => l.startsWith(`model ${b} `));
     if (!line) return true;
@@ -301,6 +300,28 @@ test('choosing another model in the picker loads it with its defaults, and the e
   await picker.locator('.model-card.current').click();
   assert.deepEqual(await linesSent(page), []);
   await page.context().close();
+});
+
+test('a value set at once after a model change still reaches the pedal', async () => {
+  const page = await editor();
+  await selectBlock(page, DLY);
+  await page.locator('#change-model').click();
+  const loaded = (await screenPreset(page)).blocks[DLY].model;
+  const card = page.locator('#picker .model-card:not(.current)').first();
+  const code = Number(await card.getAttribute('data-code'));
+  await card.click();
+  // No waiting for the pedal's reading of the new model.
+  const knob = page.locator('#params .knob [role="slider"]').first();
+  await knob.focus();
+  await page.keyboard.press('PageUp');
+  const lines = await linesSent(page);
+  assert.equal(lines[0], `model 7 ${code}`);
+  assert.match(lines.at(-1), new RegExp(`^param 7 ${code} \\d+ `));
+  const pedal = await pedalPreset(page);
+  assert.notEqual(code, loaded);
+  assert.equal(pedal.blocks[DLY].model, code);
+  const index = Number(lines.at(-1).split(' ')[3]);
+  assert.equal(pedal.blocks[DLY].params[index], Number(lines.at(-1).split(' ')[4]));
 });
 
 test('the cabinet screen sends the microphone; an empty IR slot is "Empty slot <n>" and is not offered', async () => {

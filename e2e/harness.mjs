@@ -159,16 +159,13 @@ export async function watchConversation(page) {
     window.__lines = [];
     window.__events = [];
     const command = session.command.bind(session);
-    window.__busyAt = performance.now();
     session.command = (line) => {
       window.__lines.push(line);
-      window.__busyAt = performance.now();
       command(line);
     };
     const receive = session.receive;
     session.receive = (event) => {
       window.__events.push(event);
-      if (event.type === 'current') window.__busyAt = performance.now();
       receive(event);
     };
   });
@@ -181,26 +178,30 @@ export const linesSent = (page) => page.evaluate(async () => {
   return window.__lines.splice(0);
 });
 
-// The current preset as the simulated pedal now holds it. Once the last line
-// has had time to reach the pedal and no reading is under way (a model change
-// reads the preset itself), a frame that nobody asked for makes the core read
-// the preset again; its "current" event carries what the pedal has.
+// The current preset as the simulated pedal now holds it. A frame that nobody
+// asked for makes the core read the preset again once it has nothing else to
+// do, so after every line sent before. The first reading that arrives may
+// still be one a command asked for earlier (a model change reads the preset
+// itself), so the answer is the reading after the next such frame.
 export function pedalPreset(page) {
   return page.evaluate(async () => {
     const { core, session } = await import('./connection.js');
     const { flushEdits } = await import('./edits.js');
     const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    const reading = async () => {
+      const from = window.__events.length;
+      core.midiIn(Uint8Array.of(0xf0, 0x21, 0x25, 0x7f, 0x4d, 0x50, 0x2d, 0x32, 0x12, 0, 0, 0, 0, 0xf7));
+      session.pump();
+      for (let waited = 0; waited < 10000; waited += 20) {
+        const event = window.__events.slice(from).find((e) => e.type === 'current');
+        if (event) return event.preset;
+        await pause(20);
+      }
+      throw new Error('the pedal did not report its current preset');
+    };
     flushEdits();
-    while (performance.now() - window.__busyAt < 500) await pause(20);
-    const from = window.__events.length;
-    core.midiIn(Uint8Array.of(0xf0, 0x21, 0x25, 0x7f, 0x4d, 0x50, 0x2d, 0x32, 0x12, 0, 0, 0, 0, 0xf7));
-    session.pump();
-    for (let waited = 0; waited < 8000; waited += 20) {
-      const event = window.__events.slice(from).find((e) => e.type === 'current');
-      if (event) return event.preset;
-      await pause(20);
-    }
-    throw new Error('the pedal did not report its current preset');
+    await reading();
+    return reading();
   });
 }
 
