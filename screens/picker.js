@@ -67,6 +67,12 @@ export function openPicker(block = S.block) {
     class: 'picker-search',
     placeholder: SEARCH_HINT,
     'aria-label': SEARCH_HINT,
+    // Enter takes the first model the search leaves.
+    onkeydown: (event) => {
+      if (event.key !== 'Enter') return;
+      event.preventDefault();
+      cards.find(({ element }) => !element.hidden)?.element.click();
+    },
     oninput: () => {
       let left = 0;
       for (const { entry, element } of cards) {
