@@ -29,6 +29,15 @@ void Pedal::answer(proto::Bytes bytes) {
   std::uint64_t delay = options_.faults.latency_ms;
   if (options_.faults.jitter_ms) delay += jitter_rng_.between(0, options_.faults.jitter_ms);
   enqueue(std::move(bytes), std::max(now_ + delay, busy_until_));
+  ++answers_made_;
+  last_answer_due_ = queue_.back().due;
+}
+
+std::optional<std::uint64_t> Pedal::last_answer_due() const {
+  if (answers_made_ == 0) return std::nullopt;
+  const auto& silent = options_.faults.silent_from_ms;
+  if (silent && last_answer_due_ >= *silent) return std::nullopt;
+  return last_answer_due_;
 }
 
 void Pedal::answer(std::uint8_t command, std::uint32_t address, proto::ByteView payload) {
