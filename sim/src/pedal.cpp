@@ -217,9 +217,11 @@ void Pedal::save(std::uint8_t patch) {
   SceneSet s = state_.live_scenes;
   s.current = 0;
   if (s.present <= 1) {
-    auto extra = s.extra;
-    s = SceneSet{};
-    s.extra = extra;
+    // Only the base scene: no body to keep, but its header as it stands,
+    // the base scene's name and colour numbers with it.
+    s.present = 1;
+    s.id = 0;
+    s.contents.clear();
   }
   state_.user_scenes[patch] = s;
   state_.current = r;
