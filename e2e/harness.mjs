@@ -148,3 +148,17 @@ export const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+
+// The content-security-policy violations a page reports, recorded from
+// before its own scripts run: call watchPolicy before page.goto, then read
+// them with policyViolations.
+export async function watchPolicy(page) {
+  await page.addInitScript(() => {
+    window.__policyViolations = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.__policyViolations.push(`${event.effectiveDirective}: ${event.blockedURI || 'inline'}`);
+    });
+  });
+}
+
+export const policyViolations = (page) => page.evaluate(() => window.__policyViolations ?? []);

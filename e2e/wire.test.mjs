@@ -4,7 +4,9 @@
 // spacing allows for the frames it sent meanwhile; nothing fails on a time.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, startBrowser, openPage, keepScreenshot, audit, benchmark } from './harness.mjs';
+import {
+  startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, watchPolicy, policyViolations,
+} from './harness.mjs';
 
 const SPACING_MS = 5;
 
@@ -57,6 +59,7 @@ function report(name, tookMs, frames) {
 
 test('the names after "Open the editor" and a full backup, simulator link in Chromium', async () => {
   const page = await openPage(browser, server.origin);
+  await watchPolicy(page);
   await page.addInitScript(watchTheClick);
   await page.goto(`${server.origin}/?sim`);
   await page.locator('#open-editor').waitFor();
@@ -82,6 +85,7 @@ test('the names after "Open the editor" and a full backup, simulator link in Chr
   assert.equal(ended.presets, 99);
   report('wire: simulator link, a full backup', ended.at - started, ended.frames);
   assert.deepEqual(page.errors, []);
+  assert.deepEqual(await policyViolations(page), [], 'the dev server\'s policy let everything the editor does through');
   assert.deepEqual(await audit(page), []);
   await page.context().close();
 });

@@ -93,6 +93,7 @@ bool DevServer::run(std::string& why, const std::function<void(std::uint16_t)>& 
   // the next frame: held back by Nagle's algorithm until the browser's
   // delayed acknowledgement, each would arrive some 40 ms late.
   http.set_tcp_nodelay(true);
+  http.set_default_headers({{"Content-Security-Policy", kContentSecurityPolicy}});
   // One connection for the whole conversation: a new one every few requests
   // would cost a handshake each time.
   http.set_keep_alive_max_count(1u << 20);

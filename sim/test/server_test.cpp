@@ -310,6 +310,14 @@ TEST_F(RunningServer, ServesTheSiteWithItsContentTypes) {
     EXPECT_EQ(res->get_header_value("Content-Type"), type) << path;
   }
   EXPECT_EQ(client.Get("/core.wasm")->body, std::string("\0asm", 4));
+  // Every answer carries the policy, the pages' and the pedal's alike.
+  for (int k = 0; k < 3; ++k) {
+    auto res = k == 0 ? client.Get("/") : k == 1 ? client.Get("/missing.js") : client.Post("/midi", kIdentifyHex, "text/plain");
+    ASSERT_TRUE(res) << k;
+    EXPECT_EQ(res->get_header_value("Content-Security-Policy"),
+              "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+              "img-src 'self' data:; connect-src 'self'");
+  }
   EXPECT_EQ(client.Get("/missing.js")->status, 404);
   auto outside = client.Get("/../secret.txt");
   ASSERT_TRUE(outside);
