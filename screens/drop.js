@@ -1,13 +1,15 @@
 // Files dropped anywhere on the window, or chosen from the gate.
 import { toast } from './dialogs.js';
 import { useCatalog } from './catalog.js';
+import { FILES_ENABLED } from './switches.js';
 
 // Screens that take other kinds of files register here: `backup` opens a
 // backup to import from; `files` is offered every other file and answers
 // whether it took it.
 export const TAKERS = { backup: null, files: null };
 
-export const FILES_ENABLED = false;
+// Set when the site is built (switches.js); off in the site that ships.
+export { FILES_ENABLED };
 
 export const DROP_ADVICE = FILES_ENABLED
   ? 'Drop a .wav (an IR), a .nam, a .kjubackup or algorithm_50.xml'
