@@ -214,3 +214,17 @@ export function assembleSite({ filesEnabled = false } = {}) {
     `-DFILES_ENABLED=${filesEnabled ? 'ON' : 'OFF'}`, '-P', join(root, 'cmake', 'assemble_site.cmake')]);
   return site;
 }
+
+// The content-security-policy violations a page reports, recorded from
+// before its own scripts run: call watchPolicy before page.goto, then read
+// them with policyViolations.
+export async function watchPolicy(page) {
+  await page.addInitScript(() => {
+    window.__policyViolations = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.__policyViolations.push(`${event.effectiveDirective}: ${event.blockedURI || 'inline'}`);
+    });
+  });
+}
+
+export const policyViolations = (page) => page.evaluate(() => window.__policyViolations ?? []);
