@@ -50,10 +50,11 @@ const namesRead = (page, bank, upTo) =>
 const headLabel = (page) => page.locator('#head .head-label').textContent();
 const row = (page, label) => page.locator('#rows .row', { has: page.locator('.row-label', { hasText: label }) });
 const toast = (page, text) => page.locator('#toast.shown', { hasText: text }).waitFor();
-// A knob: the slider assistive technology knows, and its number beside it.
+// A knob of the head: the slider assistive technology knows, and its number
+// beside it. (The block editor below has knobs of the same names.)
 const knobOf = (page, name) => {
-  const face = page.getByRole('slider', { name });
-  const whole = page.locator('.knob', { has: face });
+  const face = page.locator('#head').getByRole('slider', { name, exact: true });
+  const whole = page.locator('#head .knob', { has: page.getByRole('slider', { name, exact: true }) });
   return Object.assign(whole, { face, valueNow: () => face.getAttribute('aria-valuenow') });
 };
 const volumeKnob = (page) => knobOf(page, 'VOLUME');
