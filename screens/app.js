@@ -12,6 +12,9 @@ import { drawPresets } from './gate.js';
 import { offerDownloads } from './landing.js';
 import { showCredits } from './credits.js';
 import { DESKTOP, bridge, besideScripts } from './shell.js';
+import './scenes.js';
+import './global.js';
+import './backup.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;

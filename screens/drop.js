@@ -1,11 +1,11 @@
 // Files dropped anywhere on the window, or chosen from the gate.
 import { toast } from './dialogs.js';
 import { useCatalog } from './catalog.js';
+import { openBackup } from './backup.js';
 
-// Screens that take other kinds of files register here: `backup` opens a
-// backup to import from; `files` is offered every other file and answers
-// whether it took it.
-export const TAKERS = { backup: null, files: null };
+// The IRs and captures view registers here: `files` is offered every file
+// that is neither a model list nor a backup, and answers whether it took it.
+export const TAKERS = { files: null };
 
 export const FILES_ENABLED = false;
 
@@ -22,8 +22,8 @@ export async function dropped(file) {
     else toast('This file has no Ampero Mini effect list', true);
     return;
   }
-  if (name.endsWith('.kjubackup') && TAKERS.backup) {
-    await TAKERS.backup(file);
+  if (name.endsWith('.kjubackup')) {
+    await openBackup(file);
     return;
   }
   if (TAKERS.files && (await TAKERS.files(file))) return;
