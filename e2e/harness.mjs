@@ -20,10 +20,12 @@ const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usa
 
 // The dev server's command line for one simulated pedal. Port 0: it picks a
 // free port and says which on its first line.
-export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST }) {
+// `extra`: further flags of the simulated pedal, as in ['--seed', '2'].
+export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST, extra = [] }) {
   const args = ['--port', '0', '--site', SITE, '--model-list', model, '--kju', kju ? 'on' : 'off'];
   if (silent) args.push('--silent-from', '0');
   if (latency) args.push('--latency', String(latency));
+  args.push(...extra);
   return args;
 }
 
@@ -148,3 +150,45 @@ export const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+
+// Records, inside the page, every command line given to the core (its first
+// line, with the length of any body), every event the core gave the screens
+// and the number of frames it sent. Call once the page's modules are loaded.
+export async function watchCore(page) {
+  await page.evaluate(async () => {
+    const { core, session } = await import('/connection.js');
+    const seen = { lines: [], events: [], framesOut: 0 };
+    window.__core = seen;
+    const command = core.command.bind(core);
+    core.command = (line) => {
+      const [head, ...body] = line.split('\n');
+      seen.lines.push(body.length ? `${head} +${body.join('\n').length}` : head);
+      command(line);
+    };
+    const takeMidi = core.takeMidi.bind(core);
+    core.takeMidi = () => {
+      const frames = takeMidi();
+      seen.framesOut += frames.length;
+      return frames;
+    };
+    const receive = session.receive;
+    session.receive = (event) => {
+      seen.events.push(event);
+      receive(event);
+    };
+  });
+}
+
+// The command lines given to the core since the last call.
+export const linesSent = (page) => page.evaluate(() => window.__core.lines.splice(0));
+
+// Waits for an event of the core that `match` (evaluated in the page, given
+// the event) accepts, counting only events after the `from`-th.
+export async function eventAfter(page, from, match, timeout = 15000) {
+  const handle = await page.waitForFunction(({ from, source }) => {
+    const test = new Function('event', `return (${source})(event)`);
+    return window.__core.events.slice(from).find((event) => test(event)) ?? null;
+  }, { from, source: match.toString() }, { timeout });
+  return handle.jsonValue();
+}
+export const eventCount = (page) => page.evaluate(() => window.__core.events.length);
