@@ -4,7 +4,10 @@ import { $ } from './dom.js';
 import { S, EVERYTHING } from './state.js';
 import { VIEWS, draw, release } from './draw.js';
 import { toast } from './dialogs.js';
-import { core } from './connection.js';
+import { core, HOOKS } from './connection.js';
+import { keepExport } from './files.js';
+import { drawList, listName, wireList } from './list.js';
+import { drawHead, save } from './head.js';
 import { findCatalog } from './catalog.js';
 import { dropped } from './drop.js';
 import { drawFrame, go, tab } from './frame.js';
@@ -18,11 +21,16 @@ import './backup.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
+HOOKS.keepExport = keepExport;
+HOOKS.drawName = listName;
+VIEWS.list = drawList;
+VIEWS.head = drawHead;
 
-// Screens that land later put their save here (Command-S or Control-S).
-export const ACTIONS = { save: null };
+// What Command-S or Control-S does while there is a preset.
+export const ACTIONS = { save };
 
 function wire() {
+  wireList();
   $('#open-editor').addEventListener('click', () => go('app'));
   $('#brand').addEventListener('click', () => go('landing'));
   for (const button of document.querySelectorAll('[data-tab]')) {

@@ -9,7 +9,7 @@ import { HOOKS, core, send } from './connection.js';
 import { ask, toast } from './dialogs.js';
 import { tab } from './frame.js';
 import { DESKTOP } from './shell.js';
-import { backupName, chooseTarget, keepFile } from './files.js';
+import { backupName, chooseTarget, saveWindowFailed, writeBackup as keepBackup } from './files.js';
 
 // The job started from this view, if one runs: what it is, the slots it
 // writes in the order the pedal takes them, and the last progress seen.
@@ -17,8 +17,6 @@ let job = null;
 // How the last job ended, kept on the view until the next one starts.
 let outcome = null;
 let cancelling = false;
-
-export const backupWords = ({ presets, scenes }) => `${presets} user presets${scenes ? ` (${scenes} with scenes)` : ''}`;
 
 // The Replace question's text.
 export function replaceText(state) {
@@ -83,7 +81,8 @@ export async function backUpNow() {
   if (!S.linked || S.progress) return;
   const target = await chooseTarget(backupName(new Date()));
   if (!target) {
-    toast('Backup cancelled: nothing was read or saved');
+    // A save window that failed to open has said so already.
+    if (!saveWindowFailed()) toast('Backup cancelled: nothing was read or saved');
     return;
   }
   // The pedal may have gone while the save window was open.
@@ -156,7 +155,7 @@ function writeBackup(target, event) {
   job = null;
   cancelling = false;
   outcome = null;
-  keepFile(target ?? { name: backupName(new Date()) }, event.text, backupWords(event));
+  return keepBackup(target, event);
 }
 
 // The pedal went away while a job of this view ran: the core sends no

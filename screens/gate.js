@@ -55,6 +55,8 @@ export function drawPresets() {
   else if (!S.catalog) fill(area, noCatalog());
   else if (!S.preset) fill(area, reading());
   if (gated) return;
-  fill(area, desk());
+  // The desk stays while the editor shows, so that a field being typed into
+  // or a focused knob is never replaced by the next event's drawing.
+  if (!area.querySelector(':scope > #desk')) fill(area, desk());
   for (const key of EDITOR_PARTS) VIEWS[key]?.();
 }

@@ -4,7 +4,7 @@
 // notice and its explanation serve the scenes bar too.
 import { $, fill, h } from './dom.js';
 import { S } from './state.js';
-import { VIEWS, hold } from './draw.js';
+import { VIEWS } from './draw.js';
 import { core, send } from './connection.js';
 import { ask } from './dialogs.js';
 import { tab } from './frame.js';
@@ -152,20 +152,32 @@ function waiting(text) {
     h('a', { class: 'btn outline', href: KJU_STUDIO_URL, text: 'About KJU STUDIO' }));
 }
 
+// The pedal's own texts for every raw value of a band, so that its knob and
+// what it tells assistive technology read as the pedal shows them.
+const eqLabels = new Map();
+function labelsOf(bandNumber, max) {
+  const key = `${bandNumber}:${max}`;
+  if (!eqLabels.has(key)) eqLabels.set(key, Array.from({ length: Math.max(0, max) + 1 }, (_, raw) => core.eqText(bandNumber, raw)));
+  return eqLabels.get(key);
+}
+
 function fader(bandNumber, entry) {
   const text = h('output', { class: 'fader-value', text: core.eqText(bandNumber, entry.value) });
-  const control = band({ name: EQ_BANDS[bandNumber], min: entry.min, max: entry.max, smin: entry.min, smax: entry.max },
-    entry.value, (value) => {
+  const param = {
+    name: EQ_BANDS[bandNumber], min: entry.min, max: entry.max, smin: entry.min, smax: entry.max,
+    labels: labelsOf(bandNumber, entry.max),
+  };
+  const control = band(param, entry.value, (value) => {
       entry.value = value;
       text.textContent = core.eqText(bandNumber, value);
       send(`eq ${bandNumber} ${value}`);
     });
-  return h('div', { class: 'fader' }, text, hold(control), h('span', { class: 'fader-name', text: EQ_BANDS[bandNumber] }));
+  return h('div', { class: 'fader' }, text, control, h('span', { class: 'fader-name', text: EQ_BANDS[bandNumber] }));
 }
 
 function eqPanel() {
   const eq = S.settings.eq;
-  return panel('Global EQ',
+  return h('section', { class: 'card panel eq-panel' }, h('h2', { text: 'Global EQ' }),
     row('Equaliser', seg('Equaliser', ['Off', 'On'], eq.on ? 1 : 0, (value) => {
       eq.on = value === 1;
       send(`eq -1 ${value}`);

@@ -3,9 +3,10 @@
 // holds the scenes; every "scenes" event redraws the bar from what it says.
 import { $, fill, h } from './dom.js';
 import { S } from './state.js';
-import { VIEWS, draw } from './draw.js';
+import { VIEWS } from './draw.js';
 import { send } from './connection.js';
 import { upgradeNotice } from './global.js';
+import { touch } from './head.js';
 
 export const SCENE_TITLES = ['BASE', 'SCENE 2', 'SCENE 3', 'SCENE 4'];
 
@@ -59,15 +60,10 @@ export function footswitches(scenes) {
   });
 }
 
-// Creating, naming, colouring, copying or removing a scene changes the preset.
-function changed() {
-  S.dirty = true;
-  draw('head');
-}
-
 function press(fs) {
   if (fs.current) return;
-  if (!fs.exists) changed();
+  // Creating a scene changes the preset.
+  if (!fs.exists) touch();
   send(`scene go ${fs.n}`);
 }
 
@@ -103,7 +99,7 @@ function tools(scenes) {
   const colourNumber = scenes.colours?.[n] ?? 0;
   const act = (line) => {
     send(line);
-    changed();
+    touch();
   };
   return h('div', { class: 'scene-tools' },
     h('b', { text: `Editing ${SCENE_TITLES[n] ?? SCENE_TITLES[0]}` }),

@@ -1,0 +1,146 @@
+// The preset list: the bank buttons, the search field and the 99 rows of the
+// bank shown. The list is rebuilt only when its bank, its filter or its
+// marked row changes; a name arriving from the pedal rewrites one row.
+import { $, fill, h } from './dom.js';
+import { S, PATCHES, USER, patchLabel } from './state.js';
+import { draw } from './draw.js';
+import { ask } from './dialogs.js';
+import { send } from './connection.js';
+import { presetMenu } from './menu.js';
+
+// The row name elements of the bank shown, by slot.
+const listItems = new Map();
+let listBank = null;
+// The row that carries the star: { bank, patch } or null.
+let starred = null;
+let filter = '';
+
+const sameRow = (a, b) => a !== null && b !== null && a.bank === b.bank && a.patch === b.patch;
+
+// The name read from the pedal, or "…" while it is not read yet, then the
+// star of unsaved changes.
+export function rowText(state, star, bank, patch) {
+  const name = state.names[bank]?.[patch];
+  const text = name === null || name === undefined ? '…' : name;
+  return sameRow(star, { bank, patch }) ? `${text} *` : text;
+}
+
+// Whether a row passes the search: "<label> <name>", lower-cased, holds the
+// lower-cased text. A name not read yet counts as empty.
+export function passes(search, bank, patch, name) {
+  if (!search) return true;
+  return `${patchLabel(bank, patch)} ${name ?? ''}`.toLowerCase().includes(search.toLowerCase());
+}
+
+// Asks before leaving unsaved changes; selecting the current preset again
+// sends the command too, which reloads it from the pedal.
+export async function choosePreset(bank, patch) {
+  if (S.dirty) {
+    const leave = await ask('Leave this preset?', 'The changes you did not save will be lost.', 'Leave');
+    if (!leave) return;
+  }
+  S.dirty = false;
+  send(`select ${bank} ${patch}`);
+}
+
+export function showBank(bank) {
+  S.shownBank = bank;
+  if (bank !== USER && S.linked && !S.factoryAsked) {
+    S.factoryAsked = true;
+    send('names 0');
+  }
+  draw('list');
+}
+
+// The fixed parts of the column, made once at start.
+export function wireList() {
+  const bankButton = (bank, text) => h('button', {
+    type: 'button', class: 'bank', 'data-bank': String(bank), text, onclick: () => showBank(bank),
+  });
+  const search = h('input', {
+    type: 'search', id: 'search', placeholder: 'Search presets', 'aria-label': 'Search presets',
+    autocomplete: 'off', spellcheck: 'false',
+    oninput: (event) => {
+      filter = event.target.value;
+      draw('list');
+    },
+  });
+  const rows = h('div', { id: 'rows', class: 'rows', role: 'list', 'aria-label': 'Presets' });
+  rowEvents(rows);
+  fill($('#list'),
+    h('div', { class: 'banks', role: 'group', 'aria-label': 'Bank' }, bankButton(USER, 'User'), bankButton(0, 'Factory')),
+    h('div', { class: 'search' }, search),
+    rows);
+}
+
+function row(bank, patch, current) {
+  const name = h('span', { class: 'row-name', text: rowText(S, starred, bank, patch) });
+  listItems.set(patch, name);
+  const button = h('button', {
+    type: 'button', class: current ? 'row current' : 'row', 'data-patch': String(patch),
+    'aria-current': current ? 'true' : null,
+  }, h('span', { class: 'row-label', text: patchLabel(bank, patch) }), name);
+  return h('div', { role: 'listitem' }, button);
+}
+
+function rowEvents(rows) {
+  rows.addEventListener('click', (event) => {
+    const button = event.target.closest('.row');
+    if (button) choosePreset(listBank, Number(button.dataset.patch));
+  });
+  rows.addEventListener('contextmenu', (event) => {
+    const button = event.target.closest('.row');
+    if (!button) return;
+    event.preventDefault();
+    const patch = Number(button.dataset.patch);
+    // The context-menu key gives no pointer position: open under the row.
+    let point = { x: event.clientX, y: event.clientY };
+    if (event.clientX === 0 && event.clientY === 0) {
+      const box = button.getBoundingClientRect();
+      point = { x: box.left + 40, y: box.bottom };
+    }
+    presetMenu(listBank, patch, point, button);
+  });
+}
+
+export function drawList() {
+  const rows = $('#rows');
+  if (!rows) return;
+  for (const button of document.querySelectorAll('#list .bank')) {
+    button.setAttribute('aria-pressed', String(Number(button.dataset.bank) === S.shownBank));
+  }
+  listItems.clear();
+  listBank = S.shownBank;
+  if (!S.linked) {
+    rows.replaceChildren();
+    return;
+  }
+  const bank = S.shownBank;
+  const marked = S.preset && S.bank === bank ? S.patch : -1;
+  const made = [];
+  for (let patch = 0; patch < PATCHES; patch += 1) {
+    if (passes(filter, bank, patch, S.names[bank][patch])) made.push(row(bank, patch, patch === marked));
+  }
+  rows.replaceChildren(...made);
+  rows.querySelector('.row.current')?.scrollIntoView({ block: 'nearest' });
+}
+
+// One row renamed in place after a "name" event.
+export function listName(bank, patch) {
+  if (bank !== listBank) return;
+  const item = listItems.get(patch);
+  if (item) item.textContent = rowText(S, starred, bank, patch);
+}
+
+// After each drawing of the head: the current preset's row carries the star
+// while it has unsaved changes. Both the old and the new row are rewritten.
+export function placeStar() {
+  const now = S.dirty && S.preset ? { bank: S.bank, patch: S.patch } : null;
+  if (sameRow(now, starred) || (now === null && starred === null)) return;
+  const before = starred;
+  starred = now;
+  if (before) listName(before.bank, before.patch);
+  if (now) listName(now.bank, now.patch);
+}
+
+export const isStarred = () => starred !== null;
