@@ -182,13 +182,13 @@ export async function watchCore(page) {
 // The command lines given to the core since the last call.
 export const linesSent = (page) => page.evaluate(() => window.__core.lines.splice(0));
 
-// Waits for an event of the core that `match` (evaluated in the page, given
-// the event) accepts, counting only events after the `from`-th.
-export async function eventAfter(page, from, match, timeout = 15000) {
-  const handle = await page.waitForFunction(({ from, source }) => {
-    const test = new Function('event', `return (${source})(event)`);
-    return window.__core.events.slice(from).find((event) => test(event)) ?? null;
-  }, { from, source: match.toString() }, { timeout });
+// Waits for an event of the core that `match` accepts, counting only events
+// after the `from`-th. `match` runs in the page, given the event and `arg`.
+export async function eventAfter(page, from, match, arg = null, timeout = 15000) {
+  const handle = await page.waitForFunction(({ from, source, arg }) => {
+    const test = new Function('event', 'arg', `return (${source})(event, arg)`);
+    return window.__core.events.slice(from).find((event) => test(event, arg)) ?? null;
+  }, { from, source: match.toString(), arg }, { timeout });
   return handle.jsonValue();
 }
 export const eventCount = (page) => page.evaluate(() => window.__core.events.length);

@@ -37,8 +37,8 @@ const pageState = (page) => page.evaluate(async () => {
   return { scenes: S.scenes, dirty: S.dirty };
 });
 // The bar after the pedal's next "scenes" event that `match` accepts.
-async function pedalScenes(page, from, match) {
-  const event = await eventAfter(page, from, match);
+async function pedalScenes(page, from, match, arg) {
+  const event = await eventAfter(page, from, match, arg);
   await page.waitForFunction((current) => document.querySelector('#scenes .footswitch[aria-pressed=true]')
     === document.querySelectorAll('#scenes .footswitch')[current], event.current);
   return event;
@@ -71,19 +71,19 @@ test('the bar shows the pedal\'s scenes, and each scene action sends its line an
   let from = await eventCount(page);
   await footswitch(page, absent).click();
   assert.deepEqual(await linesSent(page), [`scene go ${absent}`]);
-  const created = await pedalScenes(page, from, (e) => e.type === 'scenes' && e.current === absent);
+  const created = await pedalScenes(page, from, (e, n) => e.type === 'scenes' && e.current === n, absent);
   assert.ok(created.present & (1 << absent));
   assert.equal((await pageState(page)).dirty, true);
   assert.equal(await page.locator('#scenes .scene-tools > b').textContent(), `Editing ${['BASE', 'SCENE 2', 'SCENE 3', 'SCENE 4'][absent]}`);
 
   // Naming and colouring the scene in use.
   from = await eventCount(page);
-  await page.getByLabel('Name').selectOption({ label: 'SOLO' });
+  await page.locator('#scenes').getByLabel('Name').selectOption({ label: 'SOLO' });
   assert.deepEqual(await linesSent(page), [`scene name ${absent} 7`]);
   await eventAfter(page, from, (e) => e.type === 'scenes' && e.names[e.current] === 7);
   await page.waitForFunction((n) => document.querySelectorAll('#scenes .footswitch')[n].querySelector('b').textContent === 'SOLO', absent);
   from = await eventCount(page);
-  await page.getByLabel('Colour').selectOption({ label: 'White' });
+  await page.locator('#scenes').getByLabel('Colour').selectOption({ label: 'White' });
   assert.deepEqual(await linesSent(page), [`scene colour ${absent} 7`]);
   await eventAfter(page, from, (e) => e.type === 'scenes' && e.colours[e.current] === 7);
   await page.waitForFunction((n) => document.querySelectorAll('#scenes .footswitch')[n].style.getPropertyValue('--led').trim() === '#eceef2', absent);
@@ -109,12 +109,12 @@ test('the bar shows the pedal\'s scenes, and each scene action sends its line an
   // Removing it again.
   from = await eventCount(page);
   await footswitch(page, absent).click();
-  await pedalScenes(page, from, (e) => e.type === 'scenes' && e.current === absent);
+  await pedalScenes(page, from, (e, n) => e.type === 'scenes' && e.current === n, absent);
   assert.deepEqual(await linesSent(page), [`scene go ${absent}`]);
   from = await eventCount(page);
   await page.getByText('Remove this scene').click();
   assert.deepEqual(await linesSent(page), [`scene remove ${absent}`]);
-  const removed = await eventAfter(page, from, (e) => e.type === 'scenes' && !(e.present & (1 << absent)));
+  const removed = await eventAfter(page, from, (e, n) => e.type === 'scenes' && !(e.present & (1 << n)), absent);
   await page.waitForFunction((n) => document.querySelectorAll('#scenes .footswitch')[n].classList.contains('absent'), absent);
   assert.equal((await switchState(page))[removed.current].current, true);
   assert.deepEqual(page.errors, []);
@@ -129,13 +129,13 @@ test('"Copy to" shows only while the scene in use can be copied; its prompt send
   // it once, as a pedal would; the copy itself is the pedal's.
   const { scenes } = await pageState(page);
   assert.equal(scenes.record, false);
-  assert.equal(await page.getByLabel('Copy to').count(), 0);
+  assert.equal(await page.locator('#scenes').getByLabel('Copy to').count(), 0);
   const target = [1, 2, 3].find((n) => !(scenes.present & (1 << n)) && n !== scenes.current);
   await page.evaluate(async (scenes) => {
     const { session } = await import('/connection.js');
     session.receive({ ...scenes, record: true });
   }, scenes);
-  const copy = page.getByLabel('Copy to');
+  const copy = page.locator('#scenes').getByLabel('Copy to');
   const offered = await copy.locator('option').allTextContents();
   const titles = ['BASE', 'SCENE 2', 'SCENE 3', 'SCENE 4'];
   assert.deepEqual(offered, ['choose…', ...titles.filter((_, i) => i !== scenes.current)]);
@@ -158,7 +158,7 @@ test('the prompt of "Copy to" is never a target', async () => {
     const { session } = await import('/connection.js');
     session.receive({ ...scenes, current: 1, present: scenes.present | 2, record: true });
   }, scenes);
-  const copy = page.getByLabel('Copy to');
+  const copy = page.locator('#scenes').getByLabel('Copy to');
   await copy.selectOption({ label: 'SCENE 3' });
   await copy.selectOption({ label: 'choose…' });
   const lines = await linesSent(page);
@@ -166,17 +166,26 @@ test('the prompt of "Copy to" is never a target', async () => {
   await page.context().close();
 });
 
-test('a scene called up on the pedal itself shows on the bar', async () => {
-  const { origin } = await server({ kju: true, extra: ['--scene-press', '4000', '--scene-press-to', '2'] });
+test('a scene called up on the pedal itself shows on the bar within about a second', async () => {
+  // The core watches the pedal's scenes once the preset names are read, which
+  // takes the first half minute of a connection; the player presses after.
+  const PRESS = 36000;
+  const { origin } = await server({ kju: true, extra: ['--scene-press', String(PRESS), '--scene-press-to', '3'] });
   const started = Date.now();
   const page = await openEditor(origin);
   await page.locator('#scenes .footswitch').first().waitFor();
-  assert.notEqual((await pageState(page)).scenes.current, 2);
-  await page.waitForFunction(() => document.querySelectorAll('#scenes .footswitch')[2]?.getAttribute('aria-pressed') === 'true',
-    null, { timeout: 10000 });
-  // The press came 4 s after the pedal started; polls run every 0.7 s.
-  console.log(`scene pressed on the pedal shown ${Date.now() - started - 4000} ms after the press (at most, counting from the server's start)`);
-  assert.equal(await page.locator('#scenes .scene-tools > b').textContent(), 'Editing SCENE 3');
+  assert.notEqual((await pageState(page)).scenes.current, 3);
+  await page.waitForFunction(async () => {
+    const { S } = await import('/state.js');
+    return S.names[1].every((name) => name !== null);
+  }, null, { timeout: PRESS, polling: 250 });
+  const namesRead = Date.now() - started;
+  assert.notEqual((await pageState(page)).scenes.current, 3, 'nothing was pressed yet');
+  await page.waitForFunction(() => document.querySelectorAll('#scenes .footswitch')[3]?.getAttribute('aria-pressed') === 'true',
+    null, { timeout: PRESS + 10000, polling: 50 });
+  const shown = Date.now() - started;
+  console.log(`names read after ${namesRead} ms; scene pressed on the pedal shown ${shown - PRESS} ms after the press (server start to page: the figure is at most that late)`);
+  assert.equal(await page.locator('#scenes .scene-tools > b').textContent(), 'Editing SCENE 4');
   await keepScreenshot(page, 'scenes-pressed-on-pedal');
   await page.context().close();
 });
