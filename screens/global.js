@@ -123,9 +123,9 @@ function dots(label, chosen, onchoose) {
 }
 
 function row(label, control, hint) {
-  return h('div', { class: 'row' },
-    h('div', { class: 'row-label' }, h('b', { text: label }), hint ? h('small', { text: hint }) : null),
-    h('div', { class: 'row-control' }, control));
+  return h('div', { class: 'opt-row' },
+    h('div', { class: 'opt-label' }, h('b', { text: label }), hint ? h('small', { text: hint }) : null),
+    h('div', { class: 'opt-control' }, control));
 }
 
 function optionRow(spec, values) {
