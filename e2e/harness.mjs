@@ -153,11 +153,12 @@ export const median = (values) => {
 
 // Records, inside the page, every command line given to the core (its first
 // line, with the length of any body), every event the core gave the screens
-// and the number of frames it sent. Call once the page's modules are loaded.
+// and the numbers of frames it sent and was given. Call once the page's
+// modules are loaded.
 export async function watchCore(page) {
   await page.evaluate(async () => {
     const { core, session } = await import('/connection.js');
-    const seen = { lines: [], events: [], framesOut: 0 };
+    const seen = { lines: [], events: [], framesOut: 0, framesIn: 0 };
     window.__core = seen;
     const command = core.command.bind(core);
     core.command = (line) => {
@@ -170,6 +171,11 @@ export async function watchCore(page) {
       const frames = takeMidi();
       seen.framesOut += frames.length;
       return frames;
+    };
+    const midiIn = core.midiIn.bind(core);
+    core.midiIn = (frame) => {
+      seen.framesIn += 1;
+      midiIn(frame);
     };
     const receive = session.receive;
     session.receive = (event) => {

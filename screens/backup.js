@@ -184,12 +184,29 @@ const chooser = () => {
   return input;
 };
 
+const jobText = ({ what, done, total }) => `${what}: ${done} of ${total}`;
+
 function jobBar() {
   const { what, done, total } = S.progress;
   return h('div', { class: 'card job-bar', role: 'group', 'aria-label': 'Running job' },
-    h('b', { text: `${what}: ${done} of ${total}` }),
+    h('b', { text: jobText(S.progress) }),
     h('progress', { max: String(Math.max(1, total)), value: String(done), 'aria-label': what }),
     h('button', { type: 'button', class: 'btn outline', text: 'Cancel', disabled: cancelling, onclick: cancel }));
+}
+
+// Everything the view shows but the advance of a running job. While only
+// the advance changes, the bar is moved in place: the list keeps where it
+// was scrolled to and Cancel keeps the keyboard focus.
+let shownLayout = null;
+const layoutOf = () => JSON.stringify([S.linked, Boolean(S.progress), S.progress?.what, S.progress?.total, cancelling,
+  outcome, S.kju?.scenes, S.loaded?.file, S.loaded?.text.length, S.loaded?.ticked]);
+
+function moveBar(view) {
+  const bar = view.querySelector('.job-bar');
+  if (!bar) return false;
+  bar.querySelector('b').textContent = jobText(S.progress);
+  bar.querySelector('progress').value = S.progress.done;
+  return true;
 }
 
 function outcomeCard() {
@@ -277,6 +294,9 @@ export function drawBackup() {
     cancelling = false;
     lostDuring(lost);
   }
+  const layout = layoutOf();
+  if (S.progress && layout === shownLayout && view.isConnected && moveBar(view)) return;
+  shownLayout = layout;
   fill(view,
     S.progress ? jobBar() : null,
     outcome ? outcomeCard() : null,
