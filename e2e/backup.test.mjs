@@ -43,7 +43,9 @@ const savedFiles = (page) => page.evaluate(() => window.__saving.files);
 
 async function openBackupView(origin, { saveWindow = true } = {}) {
   const page = await openPage(browser, origin);
+  // A browser without the save window, as Firefox and Safari are.
   if (saveWindow) await standInSaveWindow(page);
+  else await page.addInitScript(() => Object.defineProperty(window, 'showSaveFilePicker', { value: undefined }));
   await page.goto(`${origin}/?sim&view=backup`);
   await page.locator('#back-up-now:enabled').waitFor();
   await watchCore(page);
@@ -379,13 +381,11 @@ test('a pedal that goes silent during a restore: the gate shows why and the view
   const page = await openBackupView(origin);
   await dropFile(page, 'x.kjubackup', Buffer.from(source.text));
   await page.locator('#backup .backup-list').waitFor();
-  let last = null;
-  page.on('console', () => {});
   await page.locator('#import-ticked').click();
   await page.locator('#ask').getByText('Replace them', { exact: true }).click();
   await page.locator('#backup .job-bar').waitFor();
   const lost = await eventAfter(page, 0, (e) => e.type === 'disconnected', null, 90000);
-  last = await page.evaluate(() => window.__core.events.filter((e) => e.type === 'progress').at(-1));
+  const last = await page.evaluate(() => window.__core.events.filter((e) => e.type === 'progress').at(-1));
   assert.ok(last && last.done < 99, 'the pedal went silent mid-restore');
   const outcome = page.locator('#backup .job-outcome');
   await outcome.waitFor();
