@@ -258,8 +258,8 @@ test('a cancel halfway through each job: the backup saves nothing, the restore l
   assert.equal(done.ok, true);
   await page.waitForFunction(() => document.querySelector('#backup .job-outcome b')?.textContent === 'Restore stopped');
   const reach = await page.locator('#backup .job-outcome .small').textContent();
-  const label = (slot) => `P${String(Math.floor(slot / 3) + 1).padStart(2, '0')}-${(slot % 3) + 1}`;
-  assert.equal(reach, `Written: ${slots.slice(0, written).map(label).join(', ')}. Not touched: ${slots.slice(written).map(label).join(', ')}.`);
+  const { labels } = await import('../screens/backup.js');
+  assert.equal(reach, `Written: ${labels(slots.slice(0, written))}. Not touched: ${labels(slots.slice(written))}.`);
   await keepScreenshot(page, 'backup-restore-cancelled');
 
   const after = parse((await backUp(page)).text);
@@ -389,13 +389,14 @@ test('a pedal that goes silent during a restore: the gate shows why and the view
   assert.ok(last && last.done < 99, 'the pedal went silent mid-restore');
   const outcome = page.locator('#backup .job-outcome');
   await outcome.waitFor();
-  const label = (slot) => `P${String(Math.floor(slot / 3) + 1).padStart(2, '0')}-${(slot % 3) + 1}`;
-  const written = Array.from({ length: last.done }, (_, slot) => label(slot));
+  const { labels } = await import('../screens/backup.js');
+  const written = Array.from({ length: last.done }, (_, slot) => slot);
   const reach = await outcome.locator('.small').textContent();
-  assert.ok(reach.startsWith(written.length ? `Written: ${written.join(', ')}. ` : 'No preset was written. '), reach);
-  assert.ok(reach.includes(`${label(last.done)} may be partly written: restore it again.`), reach);
+  assert.equal(reach, `${written.length ? `Written: ${labels(written)}.` : 'No preset was written.'} `
+    + `${labels([last.done])} may be partly written: restore it again. Not touched: ${labels(Array.from({ length: 98 - last.done }, (_, i) => last.done + 1 + i))}.`);
   assert.match(await outcome.textContent(), /^Restore stoppedThe pedal went away: /);
-  assert.equal(await page.locator('#toast.error').textContent(), `The restore stopped: ${reach}`);
+  assert.equal(await page.locator('#toast.error').textContent(),
+    `The restore stopped after ${last.done} of 99 presets; ${labels([last.done])} may be partly written. The Backup tab says which.`);
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-pedal-lost');
   await page.locator('[data-tab=presets]').click();

@@ -35,7 +35,20 @@ export function replaceText(state) {
 // ticks: that is the order in which its progress counts them.
 export const restoreOrder = (loaded) => loaded.presets.map((p) => p.patch).filter((patch) => loaded.ticked.includes(patch));
 
-const labels = (slots) => slots.map((slot) => patchLabel(USER, slot)).join(', ');
+// P01-1 to P04-2, P07-1: runs of neighbouring slots are written as ranges.
+export function labels(slots) {
+  const runs = [];
+  for (const slot of slots) {
+    const run = runs.at(-1);
+    if (run && slot === run[1] + 1) run[1] = slot;
+    else runs.push([slot, slot]);
+  }
+  return runs.map(([first, last]) => {
+    if (first === last) return patchLabel(USER, first);
+    const joint = last === first + 1 ? ', ' : ' to ';
+    return `${patchLabel(USER, first)}${joint}${patchLabel(USER, last)}`;
+  }).join(', ');
+}
 
 // What a restore that stopped after `done` presets did to the pedal.
 export function restoreReach(slots, done, finished) {
@@ -166,7 +179,8 @@ function lostDuring(lost) {
     outcome = { title: 'Backup stopped', ok: false, text: `The pedal went away: ${problemText(S.problem)}. Nothing was saved, and nothing on the pedal changed.` };
   } else {
     outcome = { title: 'Restore stopped', ok: false, text: `The pedal went away: ${problemText(S.problem)}.`, reach: restoreReach(slots, progress.done, false) };
-    toast(`The restore stopped: ${outcome.reach}`, true);
+    const partly = progress.done < slots.length ? `; ${patchLabel(USER, slots[progress.done])} may be partly written` : '';
+    toast(`The restore stopped after ${progress.done} of ${slots.length} presets${partly}. The Backup tab says which.`, true);
   }
 }
 
