@@ -3,7 +3,7 @@ import { loadavg } from 'node:os';
 import assert from 'node:assert/strict';
 import {
   startServer, startBrowser, openPage, keepScreenshot, audit, dropFile, benchmark,
-  watchCore, linesSent, eventAfter, eventCount,
+  watchCore, linesSent, eventAfter, eventCount, frameTimes,
 } from './harness.mjs';
 
 const FRAME_SPACING = 5;
@@ -52,15 +52,17 @@ async function openBackupView(origin, { saveWindow = true } = {}) {
   return page;
 }
 
-const frameCounts = (page) => page.evaluate(() => ({ out: window.__core.framesOut, in: window.__core.framesIn }));
-const framesSince = (before, now) => ({ out: now.out - before.out, in: now.in - before.in });
+const frameCounts = (page) => page.evaluate(() => ({ out: window.__core.framesOut, in: window.__core.framesIn, trace: window.__core.trace.length }));
+const framesSince = (before, now) => ({ out: now.out - before.out, in: now.in - before.in, from: before.trace });
 
 // Wall time beside the floor the 5 ms spacing of the frames sent allows. The
 // machine's load is printed with it: these runs share their cores.
-function printJob(name, wall, frames) {
+async function printJob(page, name, wall, frames) {
   const floor = frames.out * FRAME_SPACING;
+  const { link, turnaround } = await frameTimes(page, frames.from);
   benchmark(name, `${wall} ms; ${frames.out} frames out, ${frames.in} in; floor ${floor} ms; `
-    + `${(100 * (wall - floor) / floor).toFixed(1)} % over the floor; load average ${loadavg()[0].toFixed(1)}`,
+    + `${(100 * (wall - floor) / floor).toFixed(1)} % over the floor; per frame ${link.toFixed(1)} ms from sent to answered, `
+    + `${turnaround.toFixed(1)} ms from answered to the next sent; load average ${loadavg()[0].toFixed(1)}`,
   'the browser and the link add under 10 %');
 }
 
@@ -144,7 +146,7 @@ test('a full backup goes where the player chose before anything was read, with e
   assert.deepEqual((await linesSent(page)).filter((line) => line === 'backup'), ['backup']);
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-done');
-  printJob('backup of 99 presets, wall time', wall, frames);
+  await printJob(page, 'backup of 99 presets, wall time', wall, frames);
 });
 
 test('a backup restored into a differently seeded pedal: every ticked preset and its scenes read back the same, the others untouched', async () => {
@@ -196,7 +198,7 @@ test('a backup restored into a differently seeded pedal: every ticked preset and
   assert.match(await page.locator('#backup .job-outcome').textContent(), /^Restore finished96 of 96 presets imported and checked\./);
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-restored');
-  printJob('restore of 96 presets, wall time', wall, frames);
+  await printJob(page, 'restore of 96 presets, wall time', wall, frames);
 
   // What the pedal now holds, read by a fresh backup.
   const after = parse((await backUp(page)).text);
@@ -278,17 +280,10 @@ test('a file that is no backup gives the core\'s reason, keeps the file loaded b
   await page.locator('#backup .backup-list').waitFor();
   await linesSent(page);
 
-  const lines = source.text.split('\n');
-  const damaged = (index, change) => lines.map((line, i) => (i === index ? change(line) : line)).join('\n');
-  const scenesIndex = lines.findIndex((line) => line.startsWith('scenes '));
   const cases = [
     // [name, text, message]
     ['notes.kjubackup', 'hello there\n', 'this is not an KJU Ampero Mini backup'],
     ['header.kjubackup', source.text.replace('BACKUP 1', 'BACKUP 2'), 'this is not an KJU Ampero Mini backup'],
-    ['cut.kjubackup', lines.slice(0, 60).join('\n'), 'the backup file is incomplete'],
-    ['preset.kjubackup', damaged(9, (line) => line.slice(0, -2)), 'the backup is damaged at line 10'],
-    ['hex.kjubackup', damaged(30, (line) => `${line.slice(0, 40)}zz${line.slice(42)}`), 'the backup is damaged at line 31'],
-    ['scenes.kjubackup', damaged(scenesIndex, (line) => line.replace(/^(scenes \d+ )\S+/, '$1ffff')), `the backup is damaged at line ${scenesIndex + 1}`],
     ['empty.kjubackup', 'KJU-AMPERO-MINI-BACKUP 1\nend 0\n', 'This file has no presets'],
   ];
   for (const [name, text, message] of cases) {
@@ -313,6 +308,61 @@ test('a file that is no backup gives the core\'s reason, keeps the file loaded b
   assert.deepEqual(page.errors, []);
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-not-a-backup');
+  await page.context().close();
+});
+
+test('a damaged or cut backup loads only what is sound, says which lines were left out, and restores that', async () => {
+  const { origin } = await server({ kju: true, extra: ['--seed', '9'] });
+  const page = await openBackupView(origin);
+  const lines = source.text.split('\n');
+  const damaged = (index, change) => lines.map((line, i) => (i === index ? change(line) : line)).join('\n');
+  const scenesAt = lines.findIndex((line) => line.startsWith('scenes '));
+  const scenesPatch = Number(lines[scenesAt].split(' ')[1]);
+  const label = (slot) => `P${String(Math.floor(slot / 3) + 1).padStart(2, '0')}-${(slot % 3) + 1}`;
+  const allBut = (...gone) => Array.from({ length: 99 }, (_, i) => i).filter((i) => !gone.includes(i));
+  const cases = [
+    // [name, text, slots offered, slots ticked, note]
+    ['preset.kjubackup', damaged(9, (line) => line.slice(0, -2)), allBut(7), allBut(7),
+      'Line 10 of preset.kjubackup is damaged and was left out. Only what reads as sound is offered.'],
+    ['hex.kjubackup', damaged(30, (line) => `${line.slice(0, 40)}zz${line.slice(42)}`), allBut(28), allBut(28),
+      'Line 31 of hex.kjubackup is damaged and was left out. Only what reads as sound is offered.'],
+    ['cut.kjubackup', lines.slice(0, 60).join('\n'), allBut().slice(0, 58), allBut().slice(0, 58),
+      'cut.kjubackup ends too early: the presets before the cut are loaded. Only what reads as sound is offered.'],
+    ['scenes.kjubackup', damaged(scenesAt, (line) => line.replace(/^(scenes \d+ )\S+/, '$1ffff')), allBut(), allBut(scenesPatch),
+      `Line ${scenesAt + 1} of scenes.kjubackup is damaged and was left out. The scenes of ${label(scenesPatch)} were among them, so that preset is not ticked: putting it back would erase its scenes. Only what reads as sound is offered.`],
+  ];
+  for (const [name, text, offered, ticked, note] of cases) {
+    await dropFile(page, name, Buffer.from(text));
+    await page.waitForFunction((n) => document.querySelector('#backup .loaded-line b')?.textContent === n, name);
+    const shown = await state(page);
+    const slots = await page.evaluate(async () => (await import('/state.js')).S.loaded.presets.map((p) => p.patch));
+    assert.deepEqual(slots, offered, name);
+    assert.deepEqual(shown.loaded.ticked, ticked, name);
+    assert.equal(await page.locator('#backup .salvage-note').textContent(), note, name);
+    assert.equal(await toastText(page), note, name);
+  }
+  assert.deepEqual(await audit(page), []);
+  await keepScreenshot(page, 'backup-salvaged');
+  assert.deepEqual(await linesSent(page), [], 'nothing reached the pedal');
+
+  // The preset whose scenes line was lost can still be put back on purpose;
+  // the two around it go back whole.
+  const before = parse((await backUp(page)).text);
+  const file = parse(source.text);
+  const slots = [scenesPatch + 1, scenesPatch + 2];
+  await tickOnly(page, slots);
+  const { done } = await restore(page, 'Replace 2 presets?');
+  assert.equal(done.ok, true, done.message);
+  const restoreLine = (await linesSent(page)).find((line) => line.startsWith('restore '));
+  const repaired = await page.evaluate(async () => (await import('/state.js')).S.loaded.text);
+  assert.equal(restoreLine, `restore ${slots.join(',')} +${repaired.length}`);
+  assert.ok(!repaired.includes('ffff'), 'the damaged line is not sent');
+  const after = parse((await backUp(page)).text);
+  for (let slot = 0; slot < 99; slot += 1) {
+    const expected = slots.includes(slot) ? file : before;
+    assert.equal(after.presets.get(slot), expected.presets.get(slot), `preset ${slot}`);
+    assert.equal(after.scenes.get(slot), expected.scenes.get(slot), `scenes of ${slot}`);
+  }
   await page.context().close();
 });
 

@@ -158,7 +158,8 @@ export const median = (values) => {
 export async function watchCore(page) {
   await page.evaluate(async () => {
     const { core, session } = await import('/connection.js');
-    const seen = { lines: [], events: [], framesOut: 0, framesIn: 0 };
+    // trace: the time of each frame sent (+1) and given (-1), in order.
+    const seen = { lines: [], events: [], framesOut: 0, framesIn: 0, trace: [] };
     window.__core = seen;
     const command = core.command.bind(core);
     core.command = (line) => {
@@ -170,11 +171,13 @@ export async function watchCore(page) {
     core.takeMidi = () => {
       const frames = takeMidi();
       seen.framesOut += frames.length;
+      for (let i = 0; i < frames.length; i += 1) seen.trace.push(performance.now(), 1);
       return frames;
     };
     const midiIn = core.midiIn.bind(core);
     core.midiIn = (frame) => {
       seen.framesIn += 1;
+      seen.trace.push(performance.now(), -1);
       midiIn(frame);
     };
     const receive = session.receive;
@@ -198,3 +201,25 @@ export async function eventAfter(page, from, match, arg = null, timeout = 15000)
   return handle.jsonValue();
 }
 export const eventCount = (page) => page.evaluate(() => window.__core.events.length);
+
+// From a trace of watchCore: the mean time from a frame sent to the next
+// frame given (the link and the pedal), and from a frame given to the next
+// frame sent (the core, the page and their timers).
+export async function frameTimes(page, from = 0) {
+  const trace = await page.evaluate((from) => window.__core.trace.slice(from), from);
+  let away = 0;
+  let trips = 0;
+  let turn = 0;
+  let turns = 0;
+  for (let i = 2; i < trace.length; i += 2) {
+    const [before, was, now, is] = [trace[i - 2], trace[i - 1], trace[i], trace[i + 1]];
+    if (was === 1 && is === -1) {
+      away += now - before;
+      trips += 1;
+    } else if (was === -1 && is === 1) {
+      turn += now - before;
+      turns += 1;
+    }
+  }
+  return { link: trips ? away / trips : 0, turnaround: turns ? turn / turns : 0, length: trace.length };
+}

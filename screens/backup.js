@@ -64,6 +64,61 @@ export function restoreReach(slots, done, finished) {
   return parts.join(' ');
 }
 
+const DAMAGED = /^the backup is damaged at line (\d+)$/;
+const INCOMPLETE = 'the backup file is incomplete';
+
+// A backup the core refuses for damaged lines or for a missing end is read
+// again without those lines and with an end that counts what is left, so the
+// presets that are sound can still go back. `read` is the core's summary.
+// Gives { text, info, dropped, scenesLost, cut } or null when nothing can be
+// saved (not a backup at all, or no sound preset left).
+export function salvage(text, read) {
+  // The core counts only lines that are not blank; `lines` keeps, for each of
+  // those, its number in the file as an editor would show it.
+  let lines = text.split('\n').map((line, i) => ({ text: line, number: i + 1 })).filter((line) => line.text.trim() !== '');
+  const dropped = [];
+  const scenesLost = [];
+  let cut = false;
+  const joined = () => `${lines.map((line) => line.text).join('\n')}\n`;
+  let info = read(text);
+  for (let rounds = 0; info?.error && rounds <= lines.length; rounds += 1) {
+    const damaged = DAMAGED.exec(info.error);
+    if (damaged) {
+      const at = Number(damaged[1]) - 1;
+      if (at < 1 || at >= lines.length) return null;
+      const [line] = lines.splice(at, 1);
+      dropped.push(line.number);
+      const scenes = /^\s*scenes\s+\+?(\d+)\s/.exec(line.text);
+      if (scenes) scenesLost.push(Number(scenes[1]));
+    } else if (info.error === INCOMPLETE && !cut) {
+      // Whatever end line there was counted presets that are gone or never came.
+      cut = !lines.some((line) => /^\s*end\b/.test(line.text)) || dropped.length === 0;
+      lines = lines.filter((line) => !/^\s*end\b/.test(line.text));
+      const count = lines.filter((line) => /^\s*preset /.test(line.text)).length;
+      lines.push({ text: `end ${count}`, number: null });
+    } else {
+      return null;
+    }
+    info = read(joined());
+  }
+  if (info?.error || !info?.presets?.length) return null;
+  return { text: joined(), info, dropped, scenesLost, cut };
+}
+
+// What a salvaged file is missing, said once when it loads and kept beside
+// its list.
+function salvageNote(file, { dropped, scenesLost, cut }) {
+  const parts = [];
+  if (dropped.length === 1) parts.push(`Line ${dropped[0]} of ${file} is damaged and was left out.`);
+  else if (dropped.length > 1) parts.push(`Lines ${dropped.join(', ')} of ${file} are damaged and were left out.`);
+  if (cut) parts.push(`${file} ends too early: the presets before the cut are loaded.`);
+  if (scenesLost.length) {
+    parts.push(`The scenes of ${labels(scenesLost)} were among them, so ${scenesLost.length === 1 ? 'that preset is' : 'those presets are'} not ticked: putting ${scenesLost.length === 1 ? 'it' : 'them'} back would erase ${scenesLost.length === 1 ? 'its' : 'their'} scenes.`);
+  }
+  parts.push('Only what reads as sound is offered.');
+  return parts.join(' ');
+}
+
 // Reads a chosen or dropped file and, when the core finds presets in it,
 // makes it the loaded file with every preset ticked.
 export async function openBackup(file) {
@@ -76,18 +131,27 @@ export async function openBackup(file) {
     toast(`Could not read ${file.name}: ${error?.message ?? error}`, true);
     return;
   }
+  let note = null;
+  let lost = [];
   if (info?.error) {
-    toast(info.error, true);
-    return;
+    const saved = salvage(text, (t) => core.backupInfo(t));
+    if (!saved) {
+      toast(info.error, true);
+      return;
+    }
+    ({ text, info } = saved);
+    lost = saved.scenesLost;
+    note = salvageNote(file.name, saved);
   }
   const presets = Array.isArray(info?.presets) ? info.presets : [];
   if (presets.length === 0) {
     toast('This file has no presets', true);
     return;
   }
-  S.loaded = { file: file.name, text, presets, ticked: presets.map((p) => p.patch) };
+  S.loaded = { file: file.name, text, presets, ticked: presets.map((p) => p.patch).filter((patch) => !lost.includes(patch)), note };
   tab('backup');
   draw('backup');
+  if (note) toast(note, true);
 }
 
 export async function backUpNow() {
@@ -282,6 +346,7 @@ function importPanel() {
       disabled: !S.linked || busy || loaded.ticked.length === 0, onclick: importTicked,
     });
     parts.push(
+      loaded.note ? h('p', { class: 'problem salvage-note', text: loaded.note }) : null,
       h('p', { class: 'loaded-line' }, h('b', { text: loaded.file }), ' · ',
         h('button', { type: 'button', class: 'btn link', text: 'all', onclick: () => {
           loaded.ticked = loaded.presets.map((p) => p.patch);
