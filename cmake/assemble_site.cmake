@@ -1,5 +1,7 @@
 # Copies the screens' folder and core.wasm into the site folder; the screens'
-# own tests and build file stay behind.
+# own tests and build file stay behind. Writes switches.js, the build's
+# switches: -DFILES_ENABLED=ON makes a site that offers uploads to the pedal
+# (the browser tests build one); the site that ships leaves them off.
 file(MAKE_DIRECTORY ${DST})
 if(EXISTS ${SRC})
   file(COPY ${SRC}/ DESTINATION ${DST}
@@ -7,3 +9,16 @@ if(EXISTS ${SRC})
        PATTERN CMakeLists.txt EXCLUDE)
 endif()
 file(COPY ${WASM} DESTINATION ${DST})
+if(FILES_ENABLED)
+  set(files_enabled true)
+else()
+  set(files_enabled false)
+endif()
+set(switches "// Written by the build: whether this site offers uploads to the pedal.\nexport const FILES_ENABLED = ${files_enabled};\n")
+# Rewritten only when it changes, so an unchanged site keeps its file times.
+if(EXISTS ${DST}/switches.js)
+  file(READ ${DST}/switches.js written)
+endif()
+if(NOT "${written}" STREQUAL "${switches}")
+  file(WRITE ${DST}/switches.js "${switches}")
+endif()

@@ -123,7 +123,7 @@ async function restore(page, expectTitle) {
 // One backup of the first seeded pedal, the file every restore here puts back.
 let source;
 before(async () => {
-  const { origin } = await server({ kju: true, extra: ['--seed', '1'] });
+  const { origin } = await server({ kju: true, flags: ['--seed', '1'] });
   const page = await openBackupView(origin);
   source = await backUp(page);
   source.page = page;
@@ -150,7 +150,7 @@ test('a full backup goes where the player chose before anything was read, with e
 });
 
 test('a backup restored into a differently seeded pedal: every ticked preset and its scenes read back the same, the others untouched', async () => {
-  const { origin } = await server({ kju: true, extra: ['--seed', '2'] });
+  const { origin } = await server({ kju: true, flags: ['--seed', '2'] });
   const page = await openBackupView(origin);
   const before = parse((await backUp(page)).text);
   const file = parse(source.text);
@@ -218,7 +218,7 @@ async function tickOnly(page, slots) {
 }
 
 test('a cancel halfway through each job: the backup saves nothing, the restore leaves every slot after it untouched and says how far it got', async () => {
-  const { origin } = await server({ kju: true, extra: ['--seed', '3'] });
+  const { origin } = await server({ kju: true, flags: ['--seed', '3'] });
   const page = await openBackupView(origin);
 
   // The backup, cancelled while it reads.
@@ -274,7 +274,7 @@ test('a cancel halfway through each job: the backup saves nothing, the restore l
 });
 
 test('a file that is no backup gives the core\'s reason, keeps the file loaded before and sends nothing to the pedal', async () => {
-  const { origin } = await server({ kju: true, extra: ['--seed', '4'] });
+  const { origin } = await server({ kju: true, flags: ['--seed', '4'] });
   const page = await openBackupView(origin);
   await dropFile(page, 'good.kjubackup', Buffer.from(source.text));
   await page.locator('#backup .backup-list').waitFor();
@@ -312,7 +312,7 @@ test('a file that is no backup gives the core\'s reason, keeps the file loaded b
 });
 
 test('a damaged or cut backup loads only what is sound, says which lines were left out, and restores that', async () => {
-  const { origin } = await server({ kju: true, extra: ['--seed', '9'] });
+  const { origin } = await server({ kju: true, flags: ['--seed', '9'] });
   const page = await openBackupView(origin);
   const lines = source.text.split('\n');
   const damaged = (index, change) => lines.map((line, i) => (i === index ? change(line) : line)).join('\n');
@@ -367,7 +367,7 @@ test('a damaged or cut backup loads only what is sound, says which lines were le
 });
 
 test('the Replace question carries the tempo sentence with Tap tempo "One for all", and the 1.0 warning without KJU STUDIO', async () => {
-  const { origin } = await server({ kju: true, extra: ['--seed', '5'] });
+  const { origin } = await server({ kju: true, flags: ['--seed', '5'] });
   const page = await openBackupView(origin);
   await dropFile(page, 'x.kjubackup', Buffer.from(source.text));
   await tickOnly(page, [0]);
@@ -403,7 +403,7 @@ test('the Replace question carries the tempo sentence with Tap tempo "One for al
 });
 
 test('without the save window the backup is downloaded and the panel says so; backing out of the window reads nothing', async () => {
-  const { origin } = await server({ kju: true, extra: ['--seed', '6'] });
+  const { origin } = await server({ kju: true, flags: ['--seed', '6'] });
   const page = await openBackupView(origin, { saveWindow: false });
   assert.match(await page.locator('#backup .panel').first().textContent(),
     /This browser puts it in its Downloads folder; in its settings you can have it ask where to save each time\./);
@@ -427,7 +427,7 @@ test('without the save window the backup is downloaded and the panel says so; ba
 
 test('a pedal that goes silent during a restore: the gate shows why and the view names the slots already written', async () => {
   // Silent 25 s after its start, long before 99 presets are written.
-  const { origin } = await server({ kju: true, extra: ['--seed', '7', '--silent-from', '25000'] });
+  const { origin } = await server({ kju: true, flags: ['--seed', '7', '--silent-from', '25000'] });
   const page = await openBackupView(origin);
   await dropFile(page, 'x.kjubackup', Buffer.from(source.text));
   await page.locator('#backup .backup-list').waitFor();
@@ -456,7 +456,7 @@ test('a pedal that goes silent during a restore: the gate shows why and the view
 });
 
 test('page memory after loading a backup of 99 presets', async () => {
-  const { origin } = await server({ kju: true, extra: ['--seed', '8'] });
+  const { origin } = await server({ kju: true, flags: ['--seed', '8'] });
   const page = await openBackupView(origin);
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');

@@ -65,8 +65,8 @@ test('the gate\'s states in order: looking for the pedal, reading the preset, th
   const seen = await gateSeen(page);
   assert.deepEqual(seen.slice(seen.indexOf('Looking for your pedal…')),
     ['Looking for your pedal…', 'Reading the preset…', 'editor']);
-  assert.match(await page.locator('#desk .head-line .label').textContent(), /^[PF]\d\d-[123]$/);
-  assert.ok((await page.locator('#desk .head-line .name').textContent()).length > 0);
+  assert.match(await page.locator('#desk .head-label').textContent(), /^[PF]\d\d-[123]$/);
+  assert.ok((await page.locator('#desk .name-field').inputValue()).length > 0);
   assert.equal(await page.locator('#gate').count(), 0);
   await keepScreenshot(page, 'editor');
   await page.context().close();

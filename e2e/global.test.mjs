@@ -216,7 +216,7 @@ test('without KJU STUDIO the settings show locked under the upgrade notice, with
 });
 
 test('a pedal whose KJU STUDIO offers neither options nor equaliser shows only the screen theme', async () => {
-  const { origin } = await server({ kju: true, extra: ['--no-settings', '--no-eq'] });
+  const { origin } = await server({ kju: true, flags: ['--no-settings', '--no-eq'] });
   const page = await openGlobal(origin, '#kju .panel h2');
   await page.waitForFunction(() => document.querySelector('#kju .panel h2')?.textContent !== 'Global');
   assert.deepEqual(await panelTitles(page), ['Screen theme']);

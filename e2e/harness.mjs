@@ -1,7 +1,8 @@
 // Runs the screens in Debian's Chromium against the dev server and its
 // simulated pedal. Nothing is downloaded: the browser is the one on PATH.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -20,12 +21,10 @@ const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usa
 
 // The dev server's command line for one simulated pedal. Port 0: it picks a
 // free port and says which on its first line.
-// `extra`: further flags of the simulated pedal, as in ['--seed', '2'].
-export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST, extra = [] }) {
-  const args = ['--port', '0', '--site', SITE, '--model-list', model, '--kju', kju ? 'on' : 'off'];
+export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST, site = SITE, flags = [] }) {
+  const args = ['--port', '0', '--site', site, '--model-list', model, '--kju', kju ? 'on' : 'off', ...flags];
   if (silent) args.push('--silent-from', '0');
   if (latency) args.push('--latency', String(latency));
-  args.push(...extra);
   return args;
 }
 
@@ -150,6 +149,16 @@ export const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+
+// Assembles the screens into a fresh site folder as the build does, with the
+// build's switches given here (`filesEnabled`: uploads to the pedal offered);
+// the core module comes from the built site. Gives the folder.
+export function assembleSite({ filesEnabled = false } = {}) {
+  const site = mkdtempSync(join(tmpdir(), 'toneloom-site-'));
+  execFileSync(process.env.CMAKE ?? 'cmake', [`-DSRC=${join(root, 'screens')}`, `-DDST=${site}`, `-DWASM=${join(SITE, 'core.wasm')}`,
+    `-DFILES_ENABLED=${filesEnabled ? 'ON' : 'OFF'}`, '-P', join(root, 'cmake', 'assemble_site.cmake')]);
+  return site;
+}
 
 // Records, inside the page, every command line given to the core (its first
 // line, with the length of any body), every event the core gave the screens

@@ -170,7 +170,7 @@ test('a scene called up on the pedal itself shows on the bar within about a seco
   // The core watches the pedal's scenes once the preset names are read, which
   // takes the first half minute of a connection; the player presses after.
   const PRESS = 36000;
-  const { origin } = await server({ kju: true, extra: ['--scene-press', String(PRESS), '--scene-press-to', '3'] });
+  const { origin } = await server({ kju: true, flags: ['--scene-press', String(PRESS), '--scene-press-to', '3'] });
   const started = Date.now();
   const page = await openEditor(origin);
   await page.locator('#scenes .footswitch').first().waitFor();
@@ -190,7 +190,7 @@ test('a scene called up on the pedal itself shows on the bar within about a seco
   await page.context().close();
 });
 
-for (const [name, options] of [['without KJU STUDIO', { kju: false }], ['with KJU STUDIO but no scenes', { kju: true, extra: ['--no-scenes'] }]]) {
+for (const [name, options] of [['without KJU STUDIO', { kju: false }], ['with KJU STUDIO but no scenes', { kju: true, flags: ['--no-scenes'] }]]) {
   test(`${name} the bar is locked beside the upgrade notice, whose dialog leads to the Backup tab`, async () => {
     const { origin } = await server(options);
     const page = await openEditor(origin);

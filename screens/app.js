@@ -18,9 +18,13 @@ import { DESKTOP, bridge, besideScripts } from './shell.js';
 import './scenes.js';
 import './global.js';
 import './backup.js';
+import { TAKERS } from './drop.js';
+import { drawFiles, droppedFile } from './userfiles.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
+VIEWS.files = drawFiles;
+TAKERS.files = droppedFile;
 HOOKS.keepExport = keepExport;
 HOOKS.drawName = listName;
 VIEWS.list = drawList;

@@ -30,10 +30,19 @@ export function openLink(callbacks) {
   return openWebMidi(callbacks);
 }
 
-export const session = new Session((event) => receive(event, S, effects), { core, openLink });
+// Whoever follows every line sent and every event heard (the undo history).
+export const WATCH = { sent: [], events: [] };
+
+export const session = new Session((event) => {
+  receive(event, S, effects);
+  for (const watcher of WATCH.events) watcher(event);
+}, { core, openLink });
 
 // Dropped when no pedal link is open.
-export const send = (line) => session.command(line);
+export function send(line) {
+  session.command(line);
+  for (const watcher of WATCH.sent) watcher(line);
+}
 
 export async function connect() {
   if (S.connecting) return;

@@ -2,12 +2,14 @@
 import { toast } from './dialogs.js';
 import { useCatalog } from './catalog.js';
 import { openBackup } from './backup.js';
+import { FILES_ENABLED } from './switches.js';
 
 // The IRs and captures view registers here: `files` is offered every file
 // that is neither a model list nor a backup, and answers whether it took it.
 export const TAKERS = { files: null };
 
-export const FILES_ENABLED = false;
+// Set when the site is built (switches.js); off in the site that ships.
+export { FILES_ENABLED };
 
 export const DROP_ADVICE = FILES_ENABLED
   ? 'Drop a .wav (an IR), a .nam, a .kjubackup or algorithm_50.xml'

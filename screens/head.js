@@ -36,8 +36,10 @@ export function tapped(taps, now) {
 }
 
 let taps = [];
+// The monotonic clock the taps are timed by.
+export const TAP_CLOCK = { now: () => performance.now() };
 
-export function tap(now = performance.now()) {
+export function tap(now = TAP_CLOCK.now()) {
   const result = tapped(taps, now);
   taps = result.taps;
   if (result.bpm === null || !S.preset) return;
@@ -118,6 +120,10 @@ async function openCtrlExp() {
 
 // ---- Drawing ---------------------------------------------------------------------
 
+// Parts other screens put in the head's row, after the name: `history`
+// gives the undo and redo buttons.
+export const HEAD_PARTS = { history: null };
+
 let head = null;
 
 function build() {
@@ -147,17 +153,29 @@ function build() {
     h('div', { class: 'naming' },
       h('div', { class: 'name-line' }, field, parts.star, parts.twin),
       parts.state),
-    h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'BPM' }), parts.tempoSlot),
-    h('button', { type: 'button', class: 'btn outline tap', title: 'Tap to set the tempo', text: 'TAP', onclick: () => tap() }),
-    h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'VOLUME' }), parts.volumeSlot),
-    h('button', {
-      type: 'button', class: 'btn outline ctrl-exp', title: 'CTRL switches, quick access knobs and the expression pedal',
-      text: 'CTRL/EXP', onclick: () => openCtrlExp(),
-    }),
-    h('div', { class: 'saving' },
-      h('button', { type: 'button', class: 'btn link', text: 'Save to…', onclick: () => saveAs() }),
-      h('button', { type: 'button', class: 'btn gold', text: 'Save', onclick: () => save() })));
+    HEAD_PARTS.history?.(),
+    // The controls keep together: in a narrow window they move under the
+    // name as one row.
+    h('div', { class: 'head-controls' },
+      h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'BPM' }), parts.tempoSlot),
+      h('button', { type: 'button', class: 'btn outline tap', title: 'Tap to set the tempo', text: 'TAP', onclick: () => tap() }),
+      h('div', { class: 'meter' }, h('span', { class: 'meter-label', text: 'VOLUME' }), parts.volumeSlot),
+      h('button', {
+        type: 'button', class: 'btn outline ctrl-exp', title: 'CTRL switches, quick access knobs and the expression pedal',
+        text: 'CTRL/EXP', onclick: () => openCtrlExp(),
+      }),
+      h('div', { class: 'saving' },
+        h('button', { type: 'button', class: 'btn link', text: 'Save to…', onclick: () => saveAs() }),
+        h('button', { type: 'button', class: 'btn gold', text: 'Save', onclick: () => save() }))));
   return parts;
+}
+
+// The twin measures in the page's face only once that face has loaded.
+let fontsWatched = false;
+function watchFonts() {
+  document.fonts?.addEventListener?.('loadingdone', () => fitName());
+  document.fonts?.ready?.then(() => fitName());
+  return true;
 }
 
 const holds = (slot) => slot.contains(document.activeElement);
@@ -172,14 +190,24 @@ export function drawHead() {
     head = build();
     area.replaceChildren(head.root);
   }
+  fontsWatched ||= watchFonts();
   head.label.textContent = patchLabel(S.bank, S.patch);
   if (document.activeElement !== head.field) head.field.value = S.preset.name ?? '';
   fitName();
+  // Knobs in use stay as they are; the others take the preset's values (made
+  // once, then moved: the same as making them afresh, at a fraction of it).
   if (!S.holding && !holds(head.tempoSlot) && !holds(head.volumeSlot)) {
-    head.tempo = knob(TEMPO, S.preset.bpm ?? TEMPO.min, setTempo, true, 'beside');
-    head.volume = knob(VOLUME, S.preset.volume ?? 0, setVolume, true, 'beside');
-    head.tempoSlot.replaceChildren(head.tempo);
-    head.volumeSlot.replaceChildren(head.volume);
+    const bpm = S.preset.bpm ?? TEMPO.min;
+    const volume = S.preset.volume ?? VOLUME.min;
+    if (head.tempo) {
+      head.tempo.move(bpm);
+      head.volume.move(volume);
+    } else {
+      head.tempo = knob(TEMPO, bpm, setTempo, true, 'beside');
+      head.volume = knob(VOLUME, volume, setVolume, true, 'beside');
+      head.tempoSlot.replaceChildren(head.tempo);
+      head.volumeSlot.replaceChildren(head.volume);
+    }
   }
   placeStar();
   head.star.hidden = !(S.dirty && S.preset);

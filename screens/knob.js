@@ -177,9 +177,11 @@ function typing(control, number, param, { get, set, name, focused = control }) {
       ended = true;
       const raw = accept ? typedRaw(param, field.value) : null;
       field.replaceWith(number);
+      // The focus comes back first: an owner redrawing on the callback then
+      // sees its control in use and leaves it in place.
+      focused.focus();
       if (raw !== null) set(raw);
       else set(get());
-      focused.focus();
     };
     for (const kind of ['pointerdown', 'pointermove', 'pointerup', 'dblclick', 'wheel', 'click']) {
       field.addEventListener(kind, (e) => e.stopPropagation());
@@ -271,12 +273,17 @@ function tellRange(element, param) {
 export function knob(param, raw, onChange, small = false, look = '') {
   const element = document.createElement('div');
   element.className = ['knob', small ? 'small' : '', look].filter(Boolean).join(' ');
-  element.tabIndex = 0;
-  element.setAttribute('role', 'slider');
-  element.setAttribute('aria-label', param.name || 'value');
-  tellRange(element, param);
+  // The dial is what assistive technology knows as the slider; the number
+  // stands beside it, so that the field typed into never sits inside it.
+  const face = document.createElement('div');
+  face.className = 'face';
+  face.tabIndex = 0;
+  face.setAttribute('role', 'slider');
+  face.setAttribute('aria-label', param.name || 'value');
+  tellRange(face, param);
 
   const dial = dialDrawing(look);
+  face.append(dial.svg);
   const number = span('num', '');
   const typeable = !param.labels?.length;
   if (typeable) number.title = 'Double-click to type a value';
@@ -285,20 +292,20 @@ export function knob(param, raw, onChange, small = false, look = '') {
   const paint = (value) => {
     dial.paint(param, value);
     number.textContent = shownOf(param, value);
-    tellValue(element, param, value);
+    tellValue(face, param, value);
   };
   const state = owned(param, raw, paint, onChange);
   paint(state.get());
 
-  if (look === 'amp' && name) element.append(name, dial.svg, number);
-  else if (look === 'beside') element.append(dial.svg, number);
-  else element.append(dial.svg, number, ...(name ? [name] : []));
+  if (look === 'amp' && name) element.append(name, face, number);
+  else if (look === 'beside') element.append(face, number);
+  else element.append(face, number, ...(name ? [name] : []));
 
   let drag = null;
   hold(element);
   element.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    element.focus();
+    face.focus();
     element.setPointerCapture?.(event.pointerId);
     drag = { id: event.pointerId, y: event.clientY, value: state.get() };
     event.preventDefault();
@@ -315,7 +322,7 @@ export function knob(param, raw, onChange, small = false, look = '') {
   element.addEventListener('lostpointercapture', stop);
 
   nudging(element, param, state);
-  if (typeable) typing(element, number, param, { ...state, name: param.name });
+  if (typeable) typing(element, number, param, { ...state, name: param.name, focused: face });
   return expose(element, state);
 }
 

@@ -73,14 +73,25 @@ export function wireList() {
     rows);
 }
 
+// One row is made by copying a ready-made one: the list is redrawn whole on
+// every change of bank, filter or marked row, and this keeps that quick.
+let rowModel = null;
+
 function row(bank, patch, current) {
-  const name = h('span', { class: 'row-name', text: rowText(S, starred, bank, patch) });
+  rowModel ??= h('div', { role: 'listitem' },
+    h('button', { type: 'button', class: 'row' }, h('span', { class: 'row-label' }), h('span', { class: 'row-name' })));
+  const item = rowModel.cloneNode(true);
+  const button = item.firstChild;
+  const [label, name] = button.childNodes;
+  button.dataset.patch = String(patch);
+  if (current) {
+    button.classList.add('current');
+    button.setAttribute('aria-current', 'true');
+  }
+  label.textContent = patchLabel(bank, patch);
+  name.textContent = rowText(S, starred, bank, patch);
   listItems.set(patch, name);
-  const button = h('button', {
-    type: 'button', class: current ? 'row current' : 'row', 'data-patch': String(patch),
-    'aria-current': current ? 'true' : null,
-  }, h('span', { class: 'row-label', text: patchLabel(bank, patch) }), name);
-  return h('div', { role: 'listitem' }, button);
+  return item;
 }
 
 function rowEvents(rows) {
@@ -88,14 +99,25 @@ function rowEvents(rows) {
     const button = event.target.closest('.row');
     if (button) choosePreset(listBank, Number(button.dataset.patch));
   });
+  // A menu that follows a right press opens at the pointer; one opened from
+  // the keyboard (the context-menu key, Shift-F10) has no pointer position
+  // and opens under the row instead.
+  let pressedAt = -Infinity;
+  rows.addEventListener('pointerdown', (event) => {
+    pressedAt = event.button === 2 ? event.timeStamp : -Infinity;
+  });
+  rows.addEventListener('keydown', () => {
+    pressedAt = -Infinity;
+  });
   rows.addEventListener('contextmenu', (event) => {
     const button = event.target.closest('.row');
     if (!button) return;
     event.preventDefault();
     const patch = Number(button.dataset.patch);
-    // The context-menu key gives no pointer position: open under the row.
+    const fromPointer = event.timeStamp - pressedAt < 1500 && Number.isFinite(event.clientX);
+    pressedAt = -Infinity;
     let point = { x: event.clientX, y: event.clientY };
-    if (event.clientX === 0 && event.clientY === 0) {
+    if (!fromPointer) {
       const box = button.getBoundingClientRect();
       point = { x: box.left + 40, y: box.bottom };
     }
@@ -103,26 +125,51 @@ function rowEvents(rows) {
   });
 }
 
-export function drawList() {
+// Which bank the rows drawn show. While it stays and no search filters the
+// rows, a drawing only moves the mark (the names are kept up to date in
+// place); else the rows are made afresh, filtered by the search as it is then.
+let drawnFor = null;
+
+export function drawList({ whole = false } = {}) {
   const rows = $('#rows');
   if (!rows) return;
   for (const button of document.querySelectorAll('#list .bank')) {
     button.setAttribute('aria-pressed', String(Number(button.dataset.bank) === S.shownBank));
   }
+  const bank = S.shownBank;
+  const marked = S.preset && S.bank === bank ? S.patch : -1;
+  const shows = S.linked && !filter ? bank : null;
+  if (whole || shows === null || shows !== drawnFor) {
+    makeRows(rows, bank, marked);
+    drawnFor = shows;
+  } else {
+    markRow(rows, marked);
+  }
+  rows.querySelector('.row.current')?.scrollIntoView({ block: 'nearest' });
+}
+
+function makeRows(rows, bank, marked) {
   listItems.clear();
-  listBank = S.shownBank;
+  listBank = bank;
   if (!S.linked) {
     rows.replaceChildren();
     return;
   }
-  const bank = S.shownBank;
-  const marked = S.preset && S.bank === bank ? S.patch : -1;
   const made = [];
   for (let patch = 0; patch < PATCHES; patch += 1) {
     if (passes(filter, bank, patch, S.names[bank][patch])) made.push(row(bank, patch, patch === marked));
   }
   rows.replaceChildren(...made);
-  rows.querySelector('.row.current')?.scrollIntoView({ block: 'nearest' });
+}
+
+function markRow(rows, marked) {
+  const before = rows.querySelector('.row.current');
+  const now = marked >= 0 ? listItems.get(marked)?.parentElement ?? null : null;
+  if (before === now) return;
+  before?.classList.remove('current');
+  before?.removeAttribute('aria-current');
+  now?.classList.add('current');
+  now?.setAttribute('aria-current', 'true');
 }
 
 // One row renamed in place after a "name" event.

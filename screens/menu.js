@@ -15,6 +15,12 @@ export const pedalName = (text) => String(text).replace(/[^\x20-\x7e]/g, '').sli
 
 const knownName = (bank, patch) => S.names[bank]?.[patch] ?? '';
 
+// "P03-1 Clean", or "P03-1" while the name is not read yet.
+const labelled = (state, bank, patch) => {
+  const name = state.names[bank]?.[patch];
+  return name ? `${patchLabel(bank, patch)} ${name}` : patchLabel(bank, patch);
+};
+
 // The items of the menu for one preset: text, whether it is enabled, and the
 // hint saying why not.
 export function menuItems(state, bank, patch) {
@@ -70,7 +76,7 @@ const ACTS = {
 
 export function presetMenu(bank, patch, point, opener = null) {
   closeMenu();
-  const title = `${patchLabel(bank, patch)} ${knownName(bank, patch)}`;
+  const title = labelled(S, bank, patch);
   const buttons = menuItems(S, bank, patch).map((entry) => h('button', {
     type: 'button',
     role: 'menuitem',
@@ -162,7 +168,7 @@ export function importQuestion(state, target, summary, fileName) {
   const chosen = single ? presets[0].patch : (presets.find((preset) => preset.patch === target) ?? presets[0]).patch;
   return {
     title: `Import into ${label}?`,
-    text: `${label} ${state.names[USER][target] ?? ''} is replaced by ${what}.${losses(state)}`,
+    text: `${labelled(state, USER, target)} is replaced by ${what}.${losses(state)}`,
     choices,
     chosen,
   };
@@ -243,10 +249,9 @@ export async function renamePreset(patch) {
 // ---- Paste ----------------------------------------------------------------------
 
 export function pasteText(state, patch) {
-  const label = patchLabel(USER, patch);
   const { label: from, name } = state.clip;
   const unsaved = state.dirty ? ' Changes you did not save will be lost.' : '';
-  return `${label} ${state.names[USER][patch] ?? ''} is replaced by ${from} ${name}. The pedal saves a copy under the new number, as it does when you save.${unsaved}`;
+  return `${labelled(state, USER, patch)} is replaced by ${from} ${name}. The pedal saves a copy under the new number, as it does when you save.${unsaved}`;
 }
 
 export async function pastePreset(patch) {

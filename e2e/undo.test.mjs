@@ -1,0 +1,150 @@
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  startServer, startBrowser, openPage, keepScreenshot, audit, watchCore, linesSent, eventAfter, eventCount,
+} from './harness.mjs';
+
+const browser = await startBrowser();
+const servers = [];
+after(async () => {
+  await browser.close();
+  await Promise.all(servers.map((s) => s.stop()));
+});
+async function server(options) {
+  const started = await startServer(options);
+  servers.push(started);
+  return started;
+}
+
+async function openEditor(origin) {
+  const page = await openPage(browser, origin);
+  await page.goto(`${origin}/?sim&view=presets`);
+  await page.locator('#chain .tile').nth(8).waitFor();
+  await page.locator('#block-title').waitFor();
+  await watchCore(page);
+  return page;
+}
+
+const BLOCKS = ['FX1', 'FX2', 'AMP', 'NR', 'CAB', 'EQ', 'FX3', 'DLY', 'RVB'];
+const tile = (page, block) => page.locator(`#chain .tile[data-block="${block}"]`);
+const undoButton = (page) => page.locator('#head button[aria-label="Undo"]');
+const redoButton = (page) => page.locator('#head button[aria-label="Redo"]');
+const shownPreset = (page) => page.evaluate(async () => structuredClone((await import('/state.js')).S.preset));
+
+// What the simulated pedal's edit buffer holds, byte for byte, once the
+// lines sent so far have reached it.
+async function pedalHolds(page) {
+  await page.waitForTimeout(600);
+  const response = await fetch(`${page.origin}/pedal/current`);
+  return (await response.json()).record;
+}
+
+const press = async (page, keys) => {
+  for (const key of keys) await page.keyboard.press(key);
+};
+
+test('every kind of edit undone to the start leaves the pedal as it was, and redone gives the edits again', async () => {
+  const { origin } = await server({});
+  const page = await openEditor(origin);
+  assert.equal(await undoButton(page).isDisabled(), true);
+  assert.equal(await redoButton(page).isDisabled(), true);
+  const start = await pedalHolds(page);
+
+  // A parameter by keys: three presses in a run are one step.
+  await tile(page, 2).locator('.tile-face').click();
+  await page.locator('#params .knob').first().focus();
+  await press(page, ['ArrowUp', 'ArrowUp', 'ArrowUp']);
+  await page.waitForTimeout(700);
+  assert.match(await undoButton(page).getAttribute('title'), /^Undo: .+ → .+$/);
+  // Power of a block, the chain order by keys, a model from the picker.
+  await tile(page, 7).locator('.tile-switch').click();
+  await tile(page, 0).locator('.tile-face').focus();
+  await page.keyboard.press('ArrowRight');
+  await tile(page, 8).locator('.tile-face').click();
+  await page.locator('#change-model').click();
+  await page.locator('#picker .model-card:not(.current)').first().click();
+  await page.locator('#picker').waitFor({ state: 'hidden' });
+  await page.waitForTimeout(700);
+  assert.equal(await undoButton(page).getAttribute('title'), 'Undo: RVB model');
+  // Tempo and volume in the head, and the name.
+  await page.locator('#head .knob').first().focus();
+  await press(page, ['ArrowDown', 'ArrowDown']);
+  await page.waitForTimeout(700);
+  await page.locator('#head .knob').nth(1).focus();
+  await page.keyboard.press('PageUp');
+  await page.waitForTimeout(700);
+  const field = page.locator('#head .name-field');
+  await field.fill('Undo Me');
+  await field.press('Enter');
+  await page.waitForTimeout(300);
+  const steps = ['name', 'volume', 'tempo', 'model', 'chain', 'power', 'param'];
+
+  const edited = await pedalHolds(page);
+  assert.notEqual(edited, start);
+  assert.equal((await shownPreset(page)).name, 'Undo Me');
+  assert.equal(await redoButton(page).isDisabled(), true);
+  await keepScreenshot(page, 'undo-head');
+  assert.deepEqual(await audit(page, { include: '#head' }), []);
+
+  // Undo with the keys, one step at a time, away from any text field.
+  await page.locator('#block-title').click();
+  await linesSent(page);
+  const kinds = [];
+  for (let i = 0; i < steps.length; i++) {
+    await page.keyboard.press('Control+z');
+    const lines = await linesSent(page);
+    assert.ok(lines.length > 0, `undo ${i + 1} sends lines`);
+    kinds.push(lines[0].split(' ')[0]);
+    await page.waitForTimeout(100);
+  }
+  assert.deepEqual(kinds, steps);
+  assert.equal(await undoButton(page).isDisabled(), true);
+  assert.equal((await page.evaluate(async () => (await import('/state.js')).S.dirty)), true);
+  assert.equal(await pedalHolds(page), start);
+
+  // Redo with the button and with Control-Y, back to the edited preset.
+  for (let i = 0; i < steps.length; i++) {
+    if (i % 2) await redoButton(page).click();
+    else await page.keyboard.press('Control+Shift+z');
+    await page.waitForTimeout(100);
+  }
+  assert.equal(await redoButton(page).isDisabled(), true);
+  assert.equal(await pedalHolds(page), edited);
+});
+
+test('typing in a text field keeps its own undo', async () => {
+  const { origin } = await server({});
+  const page = await openEditor(origin);
+  await page.locator('#params .knob').first().focus();
+  await page.keyboard.press('ArrowUp');
+  await page.waitForTimeout(300);
+  await linesSent(page);
+  const field = page.locator('#head .name-field');
+  await field.click();
+  await page.keyboard.type('x');
+  await page.keyboard.press('Control+z');
+  await page.waitForTimeout(200);
+  assert.deepEqual((await linesSent(page)).filter((line) => line.startsWith('param')), []);
+  assert.equal(await undoButton(page).isDisabled(), false);
+});
+
+test('a knob turned on the pedal and another preset each clear the history', async () => {
+  const { origin } = await server({ extra: ['--knob-every', '2500', '--knob-from', '6000'] });
+  const page = await openEditor(origin);
+  await page.locator('#params .knob').first().focus();
+  await page.keyboard.press('ArrowUp');
+  await page.waitForTimeout(400);
+  assert.equal(await undoButton(page).isDisabled(), false);
+  // The player turns a knob on the pedal: its refresh differs from the history.
+  await page.waitForFunction(() => document.querySelector('#head button[aria-label="Undo"]').disabled, null, { timeout: 20000 });
+
+  await page.locator('#params .knob').first().focus();
+  await page.keyboard.press('ArrowUp');
+  await page.waitForTimeout(400);
+  const from = await eventCount(page);
+  await page.locator('#rows .row[data-patch="5"]').click();
+  const ask = page.locator('#ask');
+  if (await ask.isVisible()) await ask.locator('.btn.gold').click();
+  await eventAfter(page, from, (e) => e.type === 'current' && e.patch === 5);
+  assert.equal(await undoButton(page).isDisabled(), true);
+});
