@@ -117,6 +117,20 @@ test('the bar shows the pedal\'s scenes, and each scene action sends its line an
   const removed = await eventAfter(page, from, (e, n) => e.type === 'scenes' && !(e.present & (1 << n)), absent);
   await page.waitForFunction((n) => document.querySelectorAll('#scenes .footswitch')[n].classList.contains('absent'), absent);
   assert.equal((await switchState(page))[removed.current].current, true);
+
+  // Below 1200 pixels the bar wraps and the four footswitches share its width.
+  const widths = async () => page.locator('#scenes').evaluate((bar) => ({
+    bar: bar.querySelector('.footswitches').getBoundingClientRect().width,
+    switches: [...bar.querySelectorAll('.footswitch')].map((b) => Math.round(b.getBoundingClientRect().width)),
+    toolsBelow: bar.querySelector('.scene-tools').getBoundingClientRect().top > bar.querySelector('.footswitches').getBoundingClientRect().bottom,
+  }));
+  assert.deepEqual((await widths()).switches, [138, 138, 138, 138]);
+  await page.setViewportSize({ width: 1100, height: 800 });
+  const narrow = await widths();
+  assert.equal(new Set(narrow.switches).size, 1, `equal widths: ${narrow.switches}`);
+  assert.ok(narrow.switches[0] > 138 && Math.abs(narrow.switches[0] * 4 + 3 * 8 - narrow.bar) < 4, JSON.stringify(narrow));
+  assert.equal(narrow.toolsBelow, true);
+  await keepScreenshot(page, 'scenes-narrow');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
