@@ -475,3 +475,19 @@ test('page memory after loading a backup of 99 presets', async () => {
   assert.equal(await page.locator('.backup-list li').count(), 99);
   await page.context().close();
 });
+
+test('without a pedal a file can be loaded and looked at, but nothing can be backed up or put back', async () => {
+  const { origin } = await server({ kju: true, silent: true });
+  const page = await openPage(browser, origin);
+  await page.goto(`${origin}/?sim&view=backup`);
+  await page.locator('#back-up-now').waitFor();
+  await dropFile(page, 'x.kjubackup', Buffer.from(source.text));
+  await page.locator('.backup-list li').nth(98).waitFor();
+  assert.equal(await page.locator('#back-up-now').isDisabled(), true);
+  assert.equal(await page.locator('#import-ticked').textContent(), 'Import 99 presets');
+  assert.equal(await page.locator('#import-ticked').isDisabled(), true);
+  assert.equal(await page.locator('#choose-file').textContent(), 'Choose another file');
+  assert.deepEqual(await audit(page), []);
+  await keepScreenshot(page, 'backup-no-pedal');
+  await page.context().close();
+});
