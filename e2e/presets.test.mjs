@@ -200,13 +200,13 @@ test('searching "p02" leaves P02-1 to P02-3 and any preset whose name holds it',
   const page = await editor();
   await namesRead(page, 1, 12);
   await page.locator('#search').fill('p02');
-  const shown = await page.locator('#rows .row').evaluateAll((rows) => rows.map((r) => [
+  const shown = await page.locator('#rows .row:not([hidden])').evaluateAll((rows) => rows.map((r) => [
     r.querySelector('.row-label').textContent, r.querySelector('.row-name').textContent]));
   const labels = shown.map(([label]) => label);
   assert.deepEqual(labels.filter((label) => label.startsWith('P02')), ['P02-1', 'P02-2', 'P02-3']);
   for (const [label, name] of shown) assert.ok(label.startsWith('P02') || name.toLowerCase().includes('p02'), label);
   await page.locator('#search').fill('');
-  assert.equal(await page.locator('#rows .row').count(), 99);
+  assert.equal(await page.locator('#rows .row:not([hidden])').count(), 99);
   await page.context().close();
 });
 
@@ -368,11 +368,14 @@ test('Save on a user preset saves it where it is, and the pedal keeps the new va
   await page.waitForFunction(() => window.__S.preset.volume === 33);
   assert.equal(await volumeKnob(page).valueNow(), '33');
 
-  // Control-S saves too.
+  // Control-S saves too, with the name being typed.
   await sent(page);
   await page.locator('#head .head-label').click();
   await page.keyboard.press('Control+s');
   assert.deepEqual(await sent(page), ['save 12']);
+  await page.locator('#head .name-field').fill('Saved by keys');
+  await page.keyboard.press('Control+s');
+  assert.deepEqual(await sent(page), ['name 1 12 Saved by keys', 'save 12']);
   await page.context().close();
 });
 
@@ -948,7 +951,10 @@ test('benchmark: a whole redraw of the list and the head, and a name event to it
     const { HOOKS } = await import('/connection.js');
     const { drawList } = await import('/list.js');
     const S = window.__S;
-    for (let patch = 0; patch < 99; patch += 1) S.names[1][patch] ??= `Preset number ${patch}`;
+    for (let patch = 0; patch < 99; patch += 1) {
+      S.names[1][patch] ??= `Preset number ${patch}`;
+      S.names[0][patch] ??= `Factory tone ${patch}`;
+    }
     const time = async (run) => {
       const times = [];
       for (let i = 0; i < 50; i += 1) {
@@ -958,12 +964,21 @@ test('benchmark: a whole redraw of the list and the head, and a name event to it
       }
       return times;
     };
-    // Laid out too, as the next frame would.
-    const whole = await time(() => {
-      drawList({ whole: true });
+    // Laid out too, as the next frame would. The worst redraw: the other
+    // bank, every row's label and name written anew.
+    const whole = await time((i) => {
+      S.shownBank = i % 2;
+      drawList();
       VIEWS.head();
       return document.body.offsetHeight;
     });
+    const made = await time(() => {
+      document.getElementById('rows').replaceChildren();
+      drawList();
+      VIEWS.head();
+      return document.body.offsetHeight;
+    });
+    S.shownBank = 1;
     const redraw = await time((i) => {
       S.patch = i % 2 ? 40 : 41;
       VIEWS.list();
@@ -980,11 +995,12 @@ test('benchmark: a whole redraw of the list and the head, and a name event to it
       HOOKS.drawName(1, 40);
       return document.body.offsetHeight;
     });
-    return { whole, redraw, names, inPlace };
+    return { whole, made, redraw, names, inPlace };
   });
   const ms = (list) => `${median(list).toFixed(2)} ms`;
-  benchmark('presets view, 99 named rows made afresh and the head, median of 50', ms(figures.whole), 'under 4 ms');
-  benchmark('presets view redrawn for another marked row (rows kept), median of 50', ms(figures.redraw), 'under 4 ms');
+  benchmark('presets view redrawn whole for the other bank (99 named rows and head), median of 50', ms(figures.whole), 'under 4 ms');
+  benchmark('presets view with its 99 rows made afresh and the head, median of 50', ms(figures.made));
+  benchmark('presets view redrawn for another marked row, median of 50', ms(figures.redraw), 'under 4 ms');
   benchmark('"name" event to its row changed and laid out, median of 50', ms(figures.inPlace));
   benchmark('"name" event to its row on screen (next frame), median of 50', ms(figures.names));
   assert.equal(await row(page, 'P14-2').locator('.row-name').textContent(), 'Renamed 49');

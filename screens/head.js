@@ -44,7 +44,7 @@ export function tap(now = TAP_CLOCK.now()) {
   taps = result.taps;
   if (result.bpm === null || !S.preset) return;
   setTempo(result.bpm);
-  head?.tempo.move(result.bpm);
+  head?.tempo?.move(result.bpm);
 }
 
 function setTempo(bpm) {
@@ -63,6 +63,8 @@ function setVolume(volume) {
 
 export function save() {
   if (!S.preset) return;
+  // Control-S while the name is being typed saves that name too.
+  if (head && document.activeElement === head.field) head.field.blur();
   if (S.bank === USER) send(`save ${S.patch}`);
   else saveAs();
 }

@@ -181,7 +181,6 @@ function typing(control, number, param, { get, set, name, focused = control }) {
       // sees its control in use and leaves it in place.
       focused.focus();
       if (raw !== null) set(raw);
-      else set(get());
     };
     for (const kind of ['pointerdown', 'pointermove', 'pointerup', 'dblclick', 'wheel', 'click']) {
       field.addEventListener(kind, (e) => e.stopPropagation());
@@ -227,10 +226,7 @@ function owned(param, raw, paint, onChange) {
     get: () => value,
     set(proposed) {
       const next = clampRaw(param, proposed);
-      if (next === value) {
-        paint(value);
-        return;
-      }
+      if (next === value) return;
       value = next;
       paint(value);
       onChange?.(value);

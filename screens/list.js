@@ -1,6 +1,7 @@
 // The preset list: the bank buttons, the search field and the 99 rows of the
-// bank shown. The list is rebuilt only when its bank, its filter or its
-// marked row changes; a name arriving from the pedal rewrites one row.
+// bank shown. Its rows are made afresh only when another bank is shown; other
+// drawings (the filter, the marked row) change only what differs, and a name
+// arriving from the pedal rewrites its one row.
 import { $, fill, h } from './dom.js';
 import { S, PATCHES, USER, patchLabel } from './state.js';
 import { draw } from './draw.js';
@@ -65,33 +66,12 @@ export function wireList() {
       draw('list');
     },
   });
-  const rows = h('div', { id: 'rows', class: 'rows', role: 'list', 'aria-label': 'Presets' });
+  const rows = h('div', { id: 'rows', class: 'rows', role: 'group', 'aria-label': 'Presets' });
   rowEvents(rows);
   fill($('#list'),
     h('div', { class: 'banks', role: 'group', 'aria-label': 'Bank' }, bankButton(USER, 'User'), bankButton(0, 'Factory')),
     h('div', { class: 'search' }, search),
     rows);
-}
-
-// One row is made by copying a ready-made one: the list is redrawn whole on
-// every change of bank, filter or marked row, and this keeps that quick.
-let rowModel = null;
-
-function row(bank, patch, current) {
-  rowModel ??= h('div', { role: 'listitem' },
-    h('button', { type: 'button', class: 'row' }, h('span', { class: 'row-label' }), h('span', { class: 'row-name' })));
-  const item = rowModel.cloneNode(true);
-  const button = item.firstChild;
-  const [label, name] = button.childNodes;
-  button.dataset.patch = String(patch);
-  if (current) {
-    button.classList.add('current');
-    button.setAttribute('aria-current', 'true');
-  }
-  label.textContent = patchLabel(bank, patch);
-  name.textContent = rowText(S, starred, bank, patch);
-  listItems.set(patch, name);
-  return item;
 }
 
 function rowEvents(rows) {
@@ -125,51 +105,60 @@ function rowEvents(rows) {
   });
 }
 
-// Which bank the rows drawn show. While it stays and no search filters the
-// rows, a drawing only moves the mark (the names are kept up to date in
-// place); else the rows are made afresh, filtered by the search as it is then.
-let drawnFor = null;
+// The rows of a bank are made when the list shows that bank, labelled
+// before they enter the page; later drawings write only the texts that
+// differ, hide the rows the search leaves out and move the mark.
+let rowsBank = null;
 
-export function drawList({ whole = false } = {}) {
+function makeRows(rows, bank) {
+  const model = h('button', { type: 'button', class: 'row' }, h('span', { class: 'row-label' }), h('span', { class: 'row-name' }));
+  const made = [];
+  for (let patch = 0; patch < PATCHES; patch += 1) {
+    const button = model.cloneNode(true);
+    button.dataset.patch = String(patch);
+    button.firstChild.textContent = patchLabel(bank, patch);
+    button.lastChild.textContent = rowText(S, starred, bank, patch);
+    made.push(button);
+  }
+  rows.replaceChildren(...made);
+  rowsBank = bank;
+}
+
+const write = (element, text) => {
+  if (element.textContent !== text) element.textContent = text;
+};
+
+export function drawList() {
   const rows = $('#rows');
   if (!rows) return;
   for (const button of document.querySelectorAll('#list .bank')) {
     button.setAttribute('aria-pressed', String(Number(button.dataset.bank) === S.shownBank));
   }
-  const bank = S.shownBank;
-  const marked = S.preset && S.bank === bank ? S.patch : -1;
-  const shows = S.linked && !filter ? bank : null;
-  if (whole || shows === null || shows !== drawnFor) {
-    makeRows(rows, bank, marked);
-    drawnFor = shows;
-  } else {
-    markRow(rows, marked);
-  }
-  rows.querySelector('.row.current')?.scrollIntoView({ block: 'nearest' });
-}
-
-function makeRows(rows, bank, marked) {
   listItems.clear();
-  listBank = bank;
-  if (!S.linked) {
-    rows.replaceChildren();
-    return;
+  listBank = S.shownBank;
+  rows.hidden = !S.linked;
+  if (!S.linked) return;
+  const bank = S.shownBank;
+  if (rows.childElementCount !== PATCHES || rowsBank !== bank) makeRows(rows, bank);
+  const marked = S.preset && S.bank === bank ? S.patch : -1;
+  let current = null;
+  for (const button of rows.children) {
+    const patch = Number(button.dataset.patch);
+    const [label, name] = button.children;
+    write(label, patchLabel(bank, patch));
+    write(name, rowText(S, starred, bank, patch));
+    listItems.set(patch, name);
+    const shown = passes(filter, bank, patch, S.names[bank][patch]);
+    if (button.hidden === shown) button.hidden = !shown;
+    const isCurrent = patch === marked;
+    if (button.classList.contains('current') !== isCurrent) {
+      button.classList.toggle('current', isCurrent);
+      if (isCurrent) button.setAttribute('aria-current', 'true');
+      else button.removeAttribute('aria-current');
+    }
+    if (isCurrent) current = button;
   }
-  const made = [];
-  for (let patch = 0; patch < PATCHES; patch += 1) {
-    if (passes(filter, bank, patch, S.names[bank][patch])) made.push(row(bank, patch, patch === marked));
-  }
-  rows.replaceChildren(...made);
-}
-
-function markRow(rows, marked) {
-  const before = rows.querySelector('.row.current');
-  const now = marked >= 0 ? listItems.get(marked)?.parentElement ?? null : null;
-  if (before === now) return;
-  before?.classList.remove('current');
-  before?.removeAttribute('aria-current');
-  now?.classList.add('current');
-  now?.setAttribute('aria-current', 'true');
+  current?.scrollIntoView({ block: 'nearest' });
 }
 
 // One row renamed in place after a "name" event.
