@@ -109,7 +109,7 @@ test('the cabinet screen shows the microphone, both views and the six controls, 
   const order = await page.evaluate(() => [...document.querySelectorAll('#cab-test select, #cab-test [tabindex="0"]')]
     .map((n) => n.getAttribute('aria-label') ?? n.tagName.toLowerCase()));
   assert.deepEqual(order, ['select', 'Position X slider', 'Position Y slider', 'Position Z slider', 'Low Cut', 'Hi Cut', 'Volume']);
-  const options = await page.locator('#cab-mic-list option').allTextContents();
+  const options = await page.locator('#cab-test .cab-mic-list option').allTextContents();
   assert.ok(options.length >= 2);
   assert.deepEqual(await audit(page, { include: '#cab-test' }), []);
   await keepScreenshot(page, 'cabsim');
@@ -226,20 +226,21 @@ test('the sliders and knobs send their own parameter only', async () => {
 
 test('choosing a microphone sends its index, redraws it and lets go of the list; "Off" is shown half transparent', async () => {
   await sent();
-  const options = await page.locator('#cab-mic-list option').allTextContents();
+  const options = await page.locator('#cab-test .cab-mic-list option').allTextContents();
   const off = options.findIndex((t) => t.toLowerCase().replace(/[^a-z0-9]/g, '') === 'off');
   const other = options.findIndex((t, i) => i !== off);
-  await page.selectOption('#cab-mic-list', String(other));
+  await page.selectOption('#cab-test .cab-mic-list', String(other));
   assert.deepEqual(await sent(), [await line('Mic Type', other)]);
   assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
   if (off >= 0) {
-    await page.selectOption('#cab-mic-list', String(off));
+    await page.selectOption('#cab-test .cab-mic-list', String(off));
     assert.deepEqual(await sent(), [await line('Mic Type', off)]);
     assert.equal(await page.locator('#cab-test .cab-mic').getAttribute('aria-label'), 'No microphone microphone');
     assert.equal(await page.locator('#cab-test .cab-puck').getAttribute('opacity'), '0.5');
     assert.equal(await page.locator('#cab-test .cab-side-mic').getAttribute('opacity'), '0.5');
+    assert.deepEqual(await audit(page, { include: '#cab-test' }), []);
     await keepScreenshot(page, 'cabsim-off');
-    await page.selectOption('#cab-mic-list', String(other));
+    await page.selectOption('#cab-test .cab-mic-list', String(other));
     await sent();
   }
 });
@@ -299,8 +300,9 @@ test('what the screen sent is what the pedal holds', async () => {
   await page.evaluate(() => document.activeElement.blur());
   const expected = await params();
   const names = ['Mic Type', 'Position X', 'Position Y', 'Position Z', 'Low Cut', 'Hi Cut', 'Volume'];
-  // Connecting again reads the current preset from the pedal itself.
-  await page.waitForTimeout(400);
+  // Connecting again reads the current preset from the pedal itself, once
+  // the edits have had time to leave (a connect starts the core afresh).
+  await page.waitForTimeout(1500);
   const held = await page.evaluate(async (CAB) => {
     const { S } = await import('/state.js');
     const { connect } = await import('/connection.js');

@@ -2,7 +2,7 @@
 // sheets to look at, and how long a pedal drawing takes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, startBrowser, openPage, keepScreenshot, benchmark, median } from './harness.mjs';
+import { startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median } from './harness.mjs';
 
 let server;
 let browser;
@@ -80,7 +80,8 @@ test('contact sheet of the pedal drawings', async () => {
       DESIGNS[name] = ['pedal', record];
       names.push(name);
     }
-    const sheet = document.createElement('div');
+    const sheet = document.createElement('main');
+    sheet.id = 'sheet';
     sheet.style.cssText = 'display:grid;grid-template-columns:repeat(auto-fill,150px);gap:8px';
     for (const name of names) {
       const cell = document.createElement('figure');
@@ -102,6 +103,7 @@ test('contact sheet of the pedal drawings', async () => {
   const tall = await page.evaluate(() => document.documentElement.scrollHeight);
   await page.setViewportSize({ width: 1290, height: tall });
   await keepScreenshot(page, 'pedals-contact-sheet');
+  assert.deepEqual(await audit(page, { include: '#sheet' }), []);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -110,7 +112,8 @@ test('contact sheet of the eleven microphones, their faces and an unknown one', 
   const page = await blankPage();
   await page.evaluate(async () => {
     const { Mics, BASIS } = await import('/mics.js');
-    const sheet = document.createElement('div');
+    const sheet = document.createElement('main');
+    sheet.id = 'sheet';
     sheet.style.cssText = 'display:grid;grid-template-columns:repeat(6,190px);gap:10px';
     for (const text of [...Object.keys(BASIS), 'Dyn 99', '']) {
       const cell = document.createElement('figure');
@@ -131,6 +134,10 @@ test('contact sheet of the eleven microphones, their faces and an unknown one', 
   await page.setViewportSize({ width: 1240, height: 520 });
   await page.setViewportSize({ width: 1240, height: await page.evaluate(() => document.documentElement.scrollHeight) });
   await keepScreenshot(page, 'mics-contact-sheet');
+  // Each microphone tells what it is; the faces beside them are decoration.
+  assert.deepEqual(await audit(page, { include: '#sheet' }), []);
+  assert.equal(await page.locator('#sheet svg[role=img]').count(), 13);
+  assert.equal(await page.locator('#sheet svg[role=img][aria-label="Royer R-121 microphone"]').count(), 1);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -7,7 +7,8 @@ import { toast } from './dialogs.js';
 import { core, HOOKS } from './connection.js';
 import { keepExport } from './files.js';
 import { drawList, listName, wireList } from './list.js';
-import { drawHead, save } from './head.js';
+import { HEAD_PARTS, drawHead, save } from './head.js';
+import { undoButtons, wireUndo } from './undo.js';
 import { findCatalog } from './catalog.js';
 import { dropped } from './drop.js';
 import { drawFrame, go, tab } from './frame.js';
@@ -29,11 +30,13 @@ HOOKS.keepExport = keepExport;
 HOOKS.drawName = listName;
 VIEWS.list = drawList;
 VIEWS.head = drawHead;
+HEAD_PARTS.history = undoButtons;
 
 // What Command-S or Control-S does while there is a preset.
 export const ACTIONS = { save };
 
 function wire() {
+  wireUndo();
   wireList();
   $('#open-editor').addEventListener('click', () => go('app'));
   $('#brand').addEventListener('click', () => go('landing'));

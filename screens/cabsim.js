@@ -109,6 +109,9 @@ function sideSpeaker() {
 // Gives the screen's element, or null when the model is no cabinet with a
 // microphone to place. The element's `follow()` takes up values changed
 // from outside, leaving alone whatever the user is holding.
+// Each screen names its list for its label, apart from any screen before.
+let screens = 0;
+
 function build({ h, knob, slide, hold, model, value, put }) {
   const found = {};
   for (const name of NAMES) found[name] = model?.params?.find((p) => p.name === name);
@@ -123,13 +126,14 @@ function build({ h, knob, slide, hold, model, value, put }) {
   let chosen = value(mic);
 
   // Left: the microphone.
-  const list = h('select', { class: 'cab-mic-list', id: 'cab-mic-list' },
+  const listId = `cab-mic-list-${++screens}`;
+  const list = h('select', { class: 'cab-mic-list', id: listId },
     mic.choices.map((text, i) => h('option', { value: String(i), text })));
   list.value = String(chosen);
   const drawing = svgNode('svg', { class: 'cab-mic', viewBox: '0 0 120 140', role: 'img' });
   const kindLine = h('p', { class: 'cab-mic-kind' });
   const left = h('div', { class: 'cab-col cab-left' },
-    h('label', { class: 'cab-head', for: 'cab-mic-list', text: 'Mic type' }), list, drawing, kindLine);
+    h('label', { class: 'cab-head', for: listId, text: 'Mic type' }), list, drawing, kindLine);
 
   // Middle: the speaker from the front and from the side.
   const front = svgNode('svg', { class: 'cab-front', viewBox: '0 0 200 200', role: 'img', 'aria-label': 'Microphone position from the front' }, frontSpeaker());

@@ -207,9 +207,9 @@ export const PLATES = new Set(['band', 'frame', 'cloth']);
 // Draws one ornament. `place(u, v)` maps a point of the face in drawing
 // units onto the drawing; W and L are the face's size. A kind this drawer
 // does not know is left out.
-export function ornament(sheet, spec, { W, L, place, ink, inkOn }) {
-  if (!Array.isArray(spec)) return;
-  const [kind, x = 0.5, y = 0.5, w = 0.5, h = 0.1, colour, extra] = spec;
+export function ornament(sheet, mark, { W, L, place, ink, inkOn }) {
+  if (!Array.isArray(mark)) return;
+  const [kind, x = 0.5, y = 0.5, w = 0.5, h = 0.1, colour, extra] = mark;
   const draw = Object.hasOwn(KINDS, kind) ? KINDS[kind] : null;
   if (!draw || ![x, y, w, h].every(Number.isFinite)) return;
   const c = /^#[0-9a-fA-F]{6}$/.test(colour ?? '') ? colour : ink;

@@ -13,13 +13,9 @@ import {
   ring, roundRect, hull, apart, wideOf, n1,
 } from './art.js';
 import { ornament, PLATES } from './ornaments.js';
+import { SHAPES, geometry, fitKnobs, knobOutline } from './fitting.js';
 
-// Width across, length from the far end, height, corner radius.
-export const SHAPES = {
-  stomp: [84, 134, 24, 10], mxr: [74, 120, 26, 9], mini: [58, 122, 24, 8], wide: [118, 128, 26, 8],
-  big: [128, 142, 24, 4], slab: [156, 118, 24, 10], boss: [86, 148, 24, 9], ts: [88, 142, 26, 5],
-  round: [136, 136, 24, 0], wedge: [104, 140, 36, 5], treadle: [90, 182, 22, 10], minitreadle: [68, 134, 20, 12],
-};
+export { SHAPES, geometry, fitKnobs };
 
 const row = (us, v, r) => us.map((u) => [u, v, r]);
 
@@ -77,25 +73,6 @@ const inkOn = (c) => (isDark(c) ? '#ffffff' : '#17181c');
 const STEEL = [[0, '#eef1f4'], [0.45, '#aeb5be'], [0.55, '#d7dbe0'], [1, '#737a84']];
 const CHROME = [[0, '#ffffff'], [0.28, '#c6ccd4'], [0.46, '#6f7681'], [0.58, '#e9ecf0'], [0.8, '#9aa1ab'], [1, '#545b65']];
 
-// ---- the box and its projection --------------------------------------------
-
-// Everything about one pedal's geometry that does not need the sheet: its
-// size, projection, outline, and the knobs fitted onto its face.
-export function geometry(record) {
-  const d = record && typeof record === 'object' ? record : {};
-  const s = Object.hasOwn(SHAPES, d.s) ? d.s : 'stomp';
-  const [W, L, H, r] = SHAPES[s];
-  const wedge = s === 'wedge';
-  const height = wedge ? (v) => H - ((H - 14) * v) / L : () => H;
-  const at = (u, v, z = height(v)) => [W / 2 + (u - W / 2) * (0.9 + (0.1 * v) / L) - 0.28 * z, 0.84 * v - z];
-  const outline = s === 'round' ? ring(W / 2, L / 2, W / 2, L / 2, 44) : roundRect(0, 0, W, L, r);
-  // Half the face's width at a line, measured from the middle.
-  const halfAt = s === 'round'
-    ? (v) => (W / 2) * Math.sqrt(Math.max(0, 1 - ((v - L / 2) / (L / 2)) ** 2))
-    : () => W / 2;
-  return { d, s, W, L, H, r, height, at, outline, halfAt };
-}
-
 // Draws an outline at two heights: the hull of both in the side paint,
 // then the outline at the upper height in the top paint. Gives the top.
 function solid(sheet, g, pts, lift, rise, side, top, topAttrs, sideAttrs = { stroke: '#000000', 'stroke-width': 0.5 }) {
@@ -106,192 +83,41 @@ function solid(sheet, g, pts, lift, rise, side, top, topAttrs, sideAttrs = { str
   return high;
 }
 
+// An upright cylinder standing at height z: its side, the hull of its foot
+// and its top, then its top. Both ends are the flat ellipses of `flat`, so
+// the side is two half ellipses joined where the lean of the cylinder
+// touches them, written as arcs rather than as many points.
+function cylinder(sheet, g, u, v, z, r, h, side, top, sideAttrs = { stroke: '#000000', 'stroke-width': 0.5 }) {
+  const [x0, y0] = g.at(u, v, z);
+  const [x1, y1] = g.at(u, v, z + h);
+  const a = r * (0.9 + (0.1 * v) / g.L);
+  const b = 0.84 * r;
+  const dx = x1 - x0;
+  const dy = y1 - y0;
+  // Where the ellipse's tangent runs along the lean.
+  const t = Math.atan2(-b * dx, a * dy);
+  const at = (cx, cy, s) => [cx + a * Math.cos(s), cy + b * Math.sin(s)];
+  // The half of the top that faces away from the foot, and the half of the
+  // foot that faces away from the top.
+  const farUp = Math.cos(t + Math.PI / 2) * a * dx + Math.sin(t + Math.PI / 2) * b * dy > 0;
+  const p = (pt) => `${n1(pt[0])} ${n1(pt[1])}`;
+  const [s1, s2] = [t, t + Math.PI];
+  const arc = `A${n1(a)} ${n1(b)} 0 0 `;
+  const d = `M${p(at(x0, y0, s1))}L${p(at(x1, y1, s1))}${arc}${farUp ? 1 : 0} ${p(at(x1, y1, s2))}`
+    + `L${p(at(x0, y0, s2))}${arc}${farUp ? 1 : 0} ${p(at(x0, y0, s1))}Z`;
+  sheet.path(d, side, sideAttrs);
+  sheet.see(x0 - a, y0 - b);
+  sheet.see(x0 + a, y0 + b);
+  sheet.see(x1 - a, y1 - b);
+  sheet.see(x1 + a, y1 + b);
+  sheet.oval(x1, y1, a, b, top);
+}
+
 // A circle lying flat at height z, as the projection shows it: near
 // enough an ellipse, squeezed along v and narrowed towards the far end.
 function flat(sheet, g, u, v, z, r, fill, attrs) {
   const [x, y] = g.at(u, v, z);
   sheet.oval(x, y, r * (0.9 + (0.1 * v) / g.L), 0.84 * r, fill, attrs);
-}
-
-// ---- knob fitting ----------------------------------------------------------
-
-// A knob's outline: its circle of radius x reach at the face and at its top.
-function knobOutline(g, k, around = true) {
-  const z = g.height(k.v);
-  const pts = [];
-  // A polygon round the circle rather than inside it, so that outlines
-  // kept apart mean circles kept apart.
-  const R = (k.r * k.reach) / (around ? Math.cos(Math.PI / 12) : 1);
-  for (const [x, y] of ring(k.u, k.v, R, R, 12)) pts.push(g.at(x, y, z), g.at(x, y, z + k.r * k.rise));
-  return hull(pts);
-}
-
-// Whether a knob's circle (radius x reach) lies on the face, `margin` inside.
-function onFace(g, k, margin = 1) {
-  const m = k.r * k.reach + margin;
-  if (g.s === 'round') {
-    const a = g.W / 2 - margin;
-    const b = g.L / 2 - margin;
-    return ring(k.u, k.v, m - margin, m - margin, 16).every(([x, y]) => ((x - g.W / 2) / a) ** 2 + ((y - g.L / 2) / b) ** 2 <= 1);
-  }
-  // The face shrunk by the knob's reach: a rounded rectangle whose corners
-  // lose as much radius, or a plain one once they have none left.
-  const { W, L, r } = g;
-  if (m >= r) return k.u >= m && k.u <= W - m && k.v >= m && k.v <= L - m;
-  const du = Math.max(r - k.u, 0, k.u - (W - r));
-  const dv = Math.max(r - k.v, 0, k.v - (L - r));
-  return Math.hypot(du, dv) <= r - m;
-}
-
-// Rows of knobs {u, v, r, reach, rise} -> the fitted knobs, flat. The room
-// already taken is a list of convex outlines in drawing units; the band
-// [top, floor] is in face units along v.
-export function fitKnobs(g, rows0, room, top, floor) {
-  if (rows0.flat().length === 0) return [];
-  const wider = fitWith(g, rows0, room, top, floor, [1, 1.05, 1.1, 1.15]);
-  if (wider.placed) return wider.placed;
-  // A layout too wide for the face at any size (a grid on a round box):
-  // draw its columns closer together before giving up.
-  const narrower = fitWith(g, rows0, room, top, floor, [0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6]);
-  return narrower.placed ?? wider.last ?? rows0.flat();
-}
-
-// Tries every spread at each size, from the full size down in steps of
-// 0.02. A knob that fits at one size fits at any smaller one, so the
-// largest size that fits is found by halving the steps rather than by
-// trying each; the first try of all is the full size, which most pedals
-// take as they are.
-function fitWith(g, rows0, room, top, floor, spreads) {
-  const state = { outline: outlines(g), last: null };
-  const atSize = (step) => {
-    for (const spread of spreads) {
-      const placed = fitTry(g, rows0, room, top, floor, 1 - 0.02 * step, spread, state);
-      if (placed) return placed;
-    }
-    return null;
-  };
-  const steps = 28; // sizes 1, 0.98 ... 0.46
-  const full = atSize(0);
-  if (full) return { placed: full, last: state.last };
-  let smallest = atSize(steps - 1);
-  if (!smallest) return { placed: null, last: state.last };
-  let lo = 0;
-  let hi = steps - 1;
-  while (hi - lo > 1) {
-    const mid = (lo + hi) >> 1;
-    const placed = atSize(mid);
-    if (placed) {
-      hi = mid;
-      smallest = placed;
-    } else {
-      lo = mid;
-    }
-  }
-  return { placed: smallest, last: state.last };
-}
-
-// One try of the fitting at one size and spread: the knobs placed, or null.
-function fitTry(g, rows0, room, top, floor, shrink, spread, state) {
-  const { W } = g;
-  const { outline } = state;
-  const clear = (a, b) => apart(outline(a), outline(b), -1.5);
-  const span = (flat) => Math.max(...flat.map((k) => k.v + k.r * k.reach)) - Math.min(...flat.map((k) => k.v - k.r * k.reach));
-  const rows = rows0.map((line) => line.map((k) => ({ ...k, u: W / 2 + (k.u - W / 2) * spread, r: k.r * shrink })));
-  const flat = rows.flat();
-  if (flat.some((k) => k.u - k.r * k.reach < 2 || k.u + k.r * k.reach > W - 2)) return null;
-  if (!rows.every((line) => line.every((k, i) => line.slice(i + 1).every((o) => clear(k, o))))) return null;
-  // Moving rows apart only makes the block longer: a block already too
-  // long for the band is no use.
-  if (span(flat) > floor - top) {
-    state.last = flat;
-    return null;
-  }
-  // Row by row from the back, push the row and those in front of it
-  // towards the player, in steps of 0.5 up to 60, until it is clear of the
-  // rows behind. Pushing further never brings them closer, so the first
-  // clear step is found by halving.
-  for (let i = 1; i < rows.length; i++) {
-    const behind = rows.slice(0, i).flat();
-    const clearAt = (m) => rows[i].every((k) => behind.every((b) => clear({ ...k, v: k.v + m }, b)));
-    let lo = 0;
-    let hi = 120;
-    if (clearAt(0)) hi = 0;
-    else if (!clearAt(60)) lo = hi;
-    while (hi - lo > 1) {
-      const mid = (lo + hi) >> 1;
-      if (clearAt(mid / 2)) hi = mid;
-      else lo = mid;
-    }
-    for (let j = i; j < rows.length; j++) for (const k of rows[j]) k.v += hi / 2;
-  }
-  state.last = flat;
-  if (span(flat) > floor - top) return null;
-  // Shift the block as little as it can to lie in the band, clear of the
-  // room already taken.
-  const high = Math.min(...flat.map((k) => k.v - k.r * k.reach));
-  const low = Math.max(...flat.map((k) => k.v + k.r * k.reach));
-  const first = Math.min(floor - low, Math.max(top - high, 0));
-  const shifts = [];
-  for (let s = first; low + s <= floor + 1e-9; s += 1) shifts.push(s);
-  for (let s = first - 1; high + s >= top - 1e-9; s -= 1) shifts.push(s);
-  for (const s of shifts) {
-    const placed = flat.map((k) => ({ ...k, v: k.v + s }));
-    if (!placed.every((k) => onFace(g, k))) continue;
-    if (placed.every((k) => room.every((taken) => farFrom(g, k, taken) || clearOf(outline(k), taken)))) return placed;
-  }
-  return null;
-}
-
-// Outlines whose boxes do not meet are apart for any slack from 0 up: two
-// convex outlines that do not touch always have an edge that parts them.
-// Most of the room a knob is tried against is far away, so this saves
-// the full test.
-function clearOf(a, b, slack = 0.3) {
-  if (boxOf(a)[2] < boxOf(b)[0] || boxOf(b)[2] < boxOf(a)[0] || boxOf(a)[3] < boxOf(b)[1] || boxOf(b)[3] < boxOf(a)[1]) return true;
-  return apart(a, b, slack);
-}
-
-// Whether a knob's outline certainly stays out of an outline's box: its own
-// box is found from the circle's four extreme points at both heights, with
-// a little to spare for the face narrowing across the circle.
-function farFrom(g, k, taken) {
-  const R = k.r * k.reach;
-  const z = g.height(k.v);
-  const zt = z + k.r * k.rise;
-  const [left] = g.at(k.u - R, k.v, zt);
-  const [right] = g.at(k.u + R, k.v, z);
-  const [, high] = g.at(k.u, k.v - R, zt);
-  const [, low] = g.at(k.u, k.v + R, z);
-  const spare = 0.5 + (0.1 * R * g.W) / g.L;
-  const b = boxOf(taken);
-  return right + spare < b[0] || left - spare > b[2] || low + spare < b[1] || high - spare > b[3];
-}
-
-const BOXES = new WeakMap();
-function boxOf(pts) {
-  let found = BOXES.get(pts);
-  if (!found) {
-    found = [Infinity, Infinity, -Infinity, -Infinity];
-    for (const [x, y] of pts) {
-      if (x < found[0]) found[0] = x;
-      if (y < found[1]) found[1] = y;
-      if (x > found[2]) found[2] = x;
-      if (y > found[3]) found[3] = y;
-    }
-    BOXES.set(pts, found);
-  }
-  return found;
-}
-
-// Knob outlines are asked for again and again while fitting: keep each.
-function outlines(g) {
-  const kept = new Map();
-  return (k) => {
-    const key = `${k.u} ${k.v} ${k.r} ${k.reach} ${k.rise}`;
-    let found = kept.get(key);
-    if (!found) kept.set(key, (found = knobOutline(g, k)));
-    return found;
-  };
 }
 
 // ---- what the drawing is made of, before drawing ---------------------------
@@ -492,7 +318,7 @@ function knob(sheet, g, k, cap) {
   }
   if (cap.skirt) {
     const skirtTop = sheet.lin([[0, lit(cap.skirt, 0.28)], [0.5, cap.skirt], [1, dim(cap.skirt, 0.35)]]);
-    solid(sheet, g, ring(u, v, 1.34 * r, 1.34 * r, 20), () => z, 0.2 * r, '#08080a', skirtTop);
+    cylinder(sheet, g, u, v, z, 1.34 * r, 0.2 * r, '#08080a', skirtTop);
     for (let i = 0; i <= 10; i++) {
       const a = Math.PI * (0.75 + 0.15 * i);
       const p = (d) => g.at(u + d * Math.cos(a), v + d * Math.sin(a), z + 0.2 * r);
@@ -502,7 +328,7 @@ function knob(sheet, g, k, cap) {
   const side = sheet.lin([[0, dim(cap.side, 0.2)], [0.22, lit(cap.side, 0.42)], [0.42, cap.side], [0.75, lit(cap.side, 0.14)], [1, dim(cap.side, 0.45)]], 0, 0, 1, 0);
   const top = sheet.rad([[0, lit(cap.cap, 0.3)], [0.6, cap.cap], [1, dim(cap.cap, 0.3)]], 0.36, 0.3, 0.75);
   if (cap.pointer) {
-    solid(sheet, g, ring(u, v, 0.85 * r, 0.85 * r, 16), () => z, 0.35 * r, side, top);
+    cylinder(sheet, g, u, v, z, 0.85 * r, 0.35 * r, side, top);
     const grip = [[0, -1.55], [0.42, -0.45], [0.52, 0.55], [0, 0.9], [-0.52, 0.55], [-0.42, -0.45]].map(([a, b]) => [
       u + r * (a * Math.cos(turn) - b * Math.sin(turn)),
       v + r * (a * Math.sin(turn) + b * Math.cos(turn)),
@@ -511,7 +337,7 @@ function knob(sheet, g, k, cap) {
     sheet.line([g.at(...along(0.12 * r), topZ), g.at(...along(1.35 * r), topZ)], cap.mark, Math.max(0.9, 0.13 * r));
     return;
   }
-  solid(sheet, g, ring(u, v, r, r, 20), () => z, r * k.rise, side, top);
+  cylinder(sheet, g, u, v, z, r, r * k.rise, side, top);
   // Flutes down the side that faces the player: a lit line each, and
   // beside it a dark one; the dark ones all alike, so drawn as one path.
   const count = cap.ridges ? 15 : 22;
@@ -612,9 +438,9 @@ function roundSwitch(sheet, g, u, v, r) {
     sheet.poly([g.at(...a, z), g.at(...b, z), g.at(...b, z + 3.4), g.at(...a, z + 3.4)], colour, { stroke: '#2a2e34', 'stroke-width': 0.3 });
   }
   sheet.poly(nut.map((p) => g.at(...p, z + 3.4)), chrome, { stroke: '#2a2e34', 'stroke-width': 0.3 });
-  solid(sheet, g, ring(u, v, r, r, 18), () => z + 3.4, 2, '#6f7681', chrome);
+  cylinder(sheet, g, u, v, z + 3.4, r, 2, '#6f7681', chrome);
   const cap = sheet.rad([[0, '#ffffff'], [0.3, '#eef1f4'], [0.55, '#aeb5be'], [0.82, '#e3e6ea'], [1, '#6b727c']]);
-  solid(sheet, g, ring(u, v, 0.72 * r, 0.72 * r, 18), () => z + 5.4, 4, '#8d949e', cap);
+  cylinder(sheet, g, u, v, z + 5.4, 0.72 * r, 4, '#8d949e', cap);
   const [gx, gy] = g.at(u - 0.25 * r, v - 0.25 * r, z + 9.4);
   sheet.oval(gx, gy, 0.18 * r, 0.12 * r, '#ffffff', { opacity: 0.85 });
 }
@@ -699,7 +525,7 @@ export function drawPedal(sheet, name, record, labels = []) {
   if (s !== 'round' && !isTreadle(s)) sockets(sheet, g, steel);
   const top = box(sheet, g, c, fin);
   finish(sheet, g, c, fin, top);
-  for (const spec of Array.isArray(d.d) ? d.d : []) ornament(sheet, spec, { W, L, place: (u, v) => g.at(u, v), ink, inkOn });
+  for (const mark of Array.isArray(d.d) ? d.d : []) ornament(sheet, mark, { W, L, place: (u, v) => g.at(u, v), ink, inkOn });
   if (isTreadle(s)) {
     rocking(sheet, g, p, String(typeof d.title === 'string' ? d.title : name), c, ink);
     return;

@@ -11,7 +11,6 @@ import { draw } from './draw.js';
 import { WATCH, send } from './connection.js';
 import { History, applyLine } from './history.js';
 import { shownOf } from './knob.js';
-import { modelAt } from './blocks.js';
 
 export const history = new History();
 
@@ -87,8 +86,8 @@ export const redo = () => replay(history.redo(clock()));
 const RANGE_WORDS = ['min', 'max', 'curve'];
 
 function paramWords(block, index, before, after) {
-  const model = modelAt(block, after.blocks[block].model);
-  const param = model.params.find((p) => p.i === index);
+  const model = S.catalog?.[block]?.find((m) => m.code === after.blocks[block].model);
+  const param = model?.params.find((p) => p.i === index);
   if (!param) return `${BLOCKS[block]} parameter ${index + 1}`;
   const show = (raw) => {
     if (param.type === 'range') return shownOf(param, raw);

@@ -166,3 +166,20 @@ test('stray positions are drawn clamped to 0 to 100', () => {
   assert.deepEqual(toFront(150, -20, 1, 1), toFront(100, 0, 1, 1));
   assert.deepEqual(toSide(0, 400, 1), toSide(0, 100, 1));
 });
+
+test('a cabinet model without all seven microphone controls, or with a microphone range, gets no cabinet screen', async () => {
+  const { CabSim } = await import('../cabsim.js');
+  const range = (name, i) => ({ name, i, type: 'range', min: 0, max: 100, smin: 0, smax: 100, def: 0 });
+  const full = [{ name: 'Mic Type', i: 0, type: 'choice', choices: ['Dyn 57', 'Off'], def: 0 },
+    ...['Position X', 'Position Y', 'Position Z', 'Low Cut', 'Hi Cut', 'Volume'].map((n, i) => range(n, i + 1))];
+  // The screen is refused before anything is built: no page is needed here.
+  const parts = (params) => ({ h: () => assert.fail('nothing is built'), model: { code: 3, name: 'Cab', params }, value: () => 0, put: () => assert.fail('nothing is sent') });
+  const cases = [
+    ['no Hi Cut', full.filter((p) => p.name !== 'Hi Cut')],
+    ['Mic Type as a range', [range('Mic Type', 0), ...full.slice(1)]],
+    ['Mic Type without its choices', [{ ...full[0], choices: undefined }, ...full.slice(1)]],
+    ['no parameters', []],
+  ];
+  for (const [label, params] of cases) assert.equal(CabSim.build(parts(params)), null, label);
+  assert.equal(CabSim.build({ model: undefined }), null);
+});

@@ -34,12 +34,12 @@ function insidePolygon([x, y], poly) {
 
 // The knobs' footprints on the face never overlap, and every one lies on
 // the face: checked with plain circles against the face's own outline.
-function checkFit(label, record) {
+function checkFit(label, record, { onFace = true } = {}) {
   const { knobs, g } = plan(record, label);
   const faults = [];
   knobs.forEach((a, i) => {
     const ra = a.r * a.reach;
-    for (let t = 0; t < 48; t++) {
+    for (let t = 0; t < 48 && onFace; t++) {
       const p = [a.u + ra * Math.cos((t * Math.PI) / 24), a.v + ra * Math.sin((t * Math.PI) / 24)];
       if (!insidePolygon(p, g.outline)) {
         faults.push(`${label}: knob ${i} leaves the face`);
@@ -57,8 +57,10 @@ test('every pedal design of the table gets its knobs fitted: none overlaps anoth
   assert.ok(PEDALS.length > 0);
   const faults = [];
   for (const [name, [, record]] of PEDALS) {
-    if (record.s === 'treadle' || record.s === 'minitreadle') continue;
-    faults.push(...checkFit(name, record));
+    // A rocking pedal's knobs are placed by hand, some on the base's edge
+    // as on the real ones; they still may not overlap.
+    const rocking = record.s === 'treadle' || record.s === 'minitreadle';
+    faults.push(...checkFit(name, record, { onFace: !rocking }));
   }
   assert.deepEqual(faults, []);
 });

@@ -1,5 +1,6 @@
 #include "sim/src/midi_link.hpp"
 
+#include "proto/src/hex.hpp"
 #include "sim/src/hex.hpp"
 
 namespace sim {
@@ -45,6 +46,20 @@ Reply MidiLink::post(std::string_view body) {
   // The lock stays held: a second caller must not collect these answers.
   if (ready > now) sleep_until_(ready);
   return Reply{200, "text/plain; charset=utf-8", hex_lines(pedal_.take_due(std::max(ready, clock_())))};
+}
+
+}  // namespace sim
+
+namespace sim {
+
+Reply MidiLink::current() {
+  std::lock_guard guard(lock_);
+  const PedalState& state = pedal_.state();
+  std::string body = "{\"bank\":" + std::to_string(state.current_bank) + ",\"patch\":" +
+                     std::to_string(state.current_patch) + ",\"record\":\"";
+  proto::append_hex(body, proto::ByteView(state.current.data(), state.current.size()));
+  body += "\"}\n";
+  return Reply{200, "application/json", body};
 }
 
 }  // namespace sim

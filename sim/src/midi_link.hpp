@@ -35,6 +35,10 @@ class MidiLink {
   // Safe to call from several threads; the pedal sees one request at a time.
   Reply post(std::string_view body);
 
+  // What the pedal's edit buffer holds now, for tests that check what an
+  // editor left on the pedal: {"bank":b,"patch":p,"record":"<hex>"}.
+  Reply current();
+
  private:
   Options options_;
   Clock clock_;

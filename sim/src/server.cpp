@@ -96,6 +96,11 @@ bool DevServer::run(std::string& why, const std::function<void(std::uint16_t)>& 
     res.set_header("Cache-Control", "no-store");
     res.set_content(r.body, r.content_type.c_str());
   });
+  http.Get("/pedal/current", [this](const httplib::Request&, httplib::Response& res) {
+    Reply r = impl_->link.current();
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(r.body, r.content_type.c_str());
+  });
   http.Get("/algorithm_50.xml", [this](const httplib::Request&, httplib::Response& res) {
     bool ok = false;
     std::string text = read_file(impl_->config.model_list, ok);
