@@ -182,8 +182,8 @@ test('the prompt of "Copy to" is never a target', async () => {
 
 test('a scene called up on the pedal itself shows on the bar within about a second', async () => {
   // The core watches the pedal's scenes once the preset names are read, which
-  // takes the first half minute of a connection; the player presses after.
-  const PRESS = 36000;
+  // takes the first seconds of a connection (longer on a busy machine); the player presses after.
+  const PRESS = 20000;
   const { origin } = await server({ kju: true, flags: ['--scene-press', String(PRESS), '--scene-press-to', '3'] });
   const started = Date.now();
   const page = await openEditor(origin);
