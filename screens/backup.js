@@ -367,6 +367,8 @@ export function drawBackup() {
   const view = $('#backup');
   if (!view) return;
   if (job && S.progress) job.progress = S.progress;
+  // A job whose end was told (its "done" or the backup's text) is over.
+  if (job && S.linked && !S.progress) job = null;
   if (job && !S.linked) {
     const lost = job;
     job = null;
