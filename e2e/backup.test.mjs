@@ -3,7 +3,7 @@ import { loadavg } from 'node:os';
 import assert from 'node:assert/strict';
 import {
   startServer, startBrowser, openPage, keepScreenshot, audit, dropFile, benchmark,
-  watchCore, linesSent, eventAfter, eventCount, frameTimes,
+  watchCore, coreLines, eventAfter, eventCount, frameTimes,
 } from './harness.mjs';
 
 const FRAME_SPACING = 5;
@@ -143,7 +143,7 @@ test('a full backup goes where the player chose before anything was read, with e
   assert.ok(scenes.size > 0, 'the seeded pedal has presets with scenes');
   assert.equal(event.scenes, scenes.size);
   assert.equal(await toastText(page), `99 user presets (${scenes.size} with scenes) saved as ${name}`);
-  assert.deepEqual((await linesSent(page)).filter((line) => line === 'backup'), ['backup']);
+  assert.deepEqual((await coreLines(page)).filter((line) => line === 'backup'), ['backup']);
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-done');
   await printJob(page, 'backup of 99 presets, wall time', wall, frames);
@@ -178,17 +178,17 @@ test('a backup restored into a differently seeded pedal: every ticked preset and
   await keepScreenshot(page, 'backup-loaded');
 
   // Nothing is written before the question is answered: Cancel sends nothing.
-  await linesSent(page);
+  await coreLines(page);
   await page.locator('#import-ticked').click();
   await page.locator('#ask').waitFor();
   assert.deepEqual(await audit(page), []);
   await page.locator('#ask').getByText('Cancel', { exact: true }).click();
-  assert.deepEqual(await linesSent(page), []);
+  assert.deepEqual(await coreLines(page), []);
 
   const { question, done, wall, frames } = await restore(page, 'Replace 96 presets?');
   assert.equal(question, 'The presets with the same numbers on the pedal are replaced by the ones in weekend.kjubackup. '
     + 'Each one gets the scenes it has in the file; presets without scenes there end up without scenes.');
-  const restoreLine = (await linesSent(page)).find((line) => line.startsWith('restore '));
+  const restoreLine = (await coreLines(page)).find((line) => line.startsWith('restore '));
   const ticked = Array.from({ length: 99 }, (_, i) => i).filter((i) => !untick.includes(i));
   assert.equal(restoreLine, `restore ${ticked.join(',')} +${source.text.length}`);
   assert.equal(done.ok, true, done.message);
@@ -231,7 +231,7 @@ test('a cancel halfway through each job: the backup saves nothing, the restore l
   await page.locator('#backup .job-bar').getByText('Cancel', { exact: true }).click();
   const cancelled = await eventAfter(page, from, (e) => e.type === 'done');
   assert.deepEqual([cancelled.ok, cancelled.message], [false, 'backup cancelled']);
-  assert.equal((await linesSent(page)).filter((line) => line === 'cancel').length, 1);
+  assert.equal((await coreLines(page)).filter((line) => line === 'cancel').length, 1);
   const outcome = page.locator('#backup .job-outcome');
   await outcome.waitFor();
   assert.match(await outcome.textContent(),
@@ -278,7 +278,7 @@ test('a file that is no backup gives the core\'s reason, keeps the file loaded b
   const page = await openBackupView(origin);
   await dropFile(page, 'good.kjubackup', Buffer.from(source.text));
   await page.locator('#backup .backup-list').waitFor();
-  await linesSent(page);
+  await coreLines(page);
 
   const cases = [
     // [name, text, message]
@@ -304,7 +304,7 @@ test('a file that is no backup gives the core\'s reason, keeps the file loaded b
     null, { timeout: 60000 });
   assert.equal((await state(page)).loaded.file, 'good.kjubackup');
   assert.equal(await page.locator('.backup-list li').count(), 99);
-  assert.deepEqual(await linesSent(page), [], 'nothing reached the pedal');
+  assert.deepEqual(await coreLines(page), [], 'nothing reached the pedal');
   assert.deepEqual(page.errors, []);
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-not-a-backup');
@@ -343,7 +343,7 @@ test('a damaged or cut backup loads only what is sound, says which lines were le
   }
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-salvaged');
-  assert.deepEqual(await linesSent(page), [], 'nothing reached the pedal');
+  assert.deepEqual(await coreLines(page), [], 'nothing reached the pedal');
 
   // The preset whose scenes line was lost can still be put back on purpose;
   // the two around it go back whole.
@@ -353,7 +353,7 @@ test('a damaged or cut backup loads only what is sound, says which lines were le
   await tickOnly(page, slots);
   const { done } = await restore(page, 'Replace 2 presets?');
   assert.equal(done.ok, true, done.message);
-  const restoreLine = (await linesSent(page)).find((line) => line.startsWith('restore '));
+  const restoreLine = (await coreLines(page)).find((line) => line.startsWith('restore '));
   const repaired = await page.evaluate(async () => (await import('/state.js')).S.loaded.text);
   assert.equal(restoreLine, `restore ${slots.join(',')} +${repaired.length}`);
   assert.ok(!repaired.includes('ffff'), 'the damaged line is not sent');
@@ -388,7 +388,7 @@ test('the Replace question carries the tempo sentence with Tap tempo "One for al
   const [title, text] = await question();
   assert.equal(title, 'Replace 1 presets?');
   assert.ok(text.endsWith(`end up without scenes.${TEMPO}`), text);
-  assert.deepEqual((await linesSent(page)).filter((line) => line.startsWith('restore')), []);
+  assert.deepEqual((await coreLines(page)).filter((line) => line.startsWith('restore')), []);
   await page.context().close();
 
   const plain = await server({ kju: false });
@@ -420,7 +420,7 @@ test('without the save window the backup is downloaded and the panel says so; ba
   assert.match(await asking.locator('#backup .panel').first().textContent(), /You choose where to save it\./);
   await asking.locator('#back-up-now').click();
   await asking.waitForFunction(() => document.querySelector('#toast')?.textContent === 'Backup cancelled: nothing was read or saved');
-  assert.deepEqual(await linesSent(asking), []);
+  assert.deepEqual(await coreLines(asking), []);
   assert.equal(await asking.locator('#backup .job-bar').count(), 0);
   await asking.context().close();
 });

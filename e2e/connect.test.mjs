@@ -2,6 +2,7 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   startServer, startBrowser, openPage, keepScreenshot, foreignLoads, recordGate, gateSeen, statusText,
+  watchPolicy, policyViolations,
 } from './harness.mjs';
 
 const browser = await startBrowser();
@@ -19,6 +20,7 @@ async function server(options) {
 test('with KJU STUDIO the status reads "Simulated · KJU STUDIO 1.1" once the pedal is linked', async () => {
   const { origin } = await server({ kju: true });
   const page = await openPage(browser, origin);
+  await watchPolicy(page);
   await page.goto(`${origin}/?sim`);
   await page.locator('#open-editor').waitFor();
   assert.equal(await statusText(page), 'No pedal');
@@ -32,6 +34,8 @@ test('with KJU STUDIO the status reads "Simulated · KJU STUDIO 1.1" once the pe
   await keepScreenshot(page, 'linked-kju');
   assert.deepEqual(foreignLoads(page), []);
   assert.deepEqual(page.errors, []);
+  // The dev server's policy, as strict as the shell's, let the editor do all of it.
+  assert.deepEqual(await policyViolations(page), []);
   await page.context().close();
 });
 

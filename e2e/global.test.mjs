@@ -1,7 +1,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, audit, watchCore, linesSent, eventAfter, eventCount,
+  startServer, startBrowser, openPage, keepScreenshot, audit, watchCore, coreLines, eventAfter, eventCount,
 } from './harness.mjs';
 
 const browser = await startBrowser();
@@ -42,12 +42,12 @@ test('each option sends its "set" line, the pedal\'s answer confirms it, and row
   // mode first, then switch it on.
   let from = await eventCount(page);
   await rowOf(page, 'EXP / FS jack').getByText('Single FS', { exact: true }).click();
-  assert.deepEqual(await linesSent(page), ['set 0 1']);
+  assert.deepEqual(await coreLines(page), ['set 0 1']);
   await pedalKju(page, from, (e) => e.type === 'kju' && e.settings[0] === 1);
   if ((await chosenIn(page, 'SCENE SWITCH'))[0] !== 'On') {
     from = await eventCount(page);
     await rowOf(page, 'SCENE SWITCH').getByText('On', { exact: true }).click();
-    assert.deepEqual(await linesSent(page), ['set 1 1']);
+    assert.deepEqual(await coreLines(page), ['set 1 1']);
     await pedalKju(page, from, (e) => e.type === 'kju' && e.settings[1] === 1);
   }
 
@@ -64,7 +64,7 @@ test('each option sends its "set" line, the pedal\'s answer confirms it, and row
     await rowOf(page, 'EXP / FS jack').getByText(mode, { exact: true }).click();
     // Shown at once, before the pedal answers.
     assert.deepEqual(await chosenIn(page, 'EXP / FS jack'), [mode]);
-    assert.deepEqual(await linesSent(page), [`set 0 ${value}`], mode);
+    assert.deepEqual(await coreLines(page), [`set 0 ${value}`], mode);
     await pedalKju(page, from, (e, v) => e.type === 'kju' && e.settings[0] === v, value);
     const labels = await rowLabels(page);
     assert.deepEqual(labels.slice(1, 1 + rows.length), rows, mode);
@@ -78,7 +78,7 @@ test('each option sends its "set" line, the pedal\'s answer confirms it, and row
   assert.deepEqual(await latch.locator('option').allTextContents(), functions);
   from = await eventCount(page);
   await latch.selectOption({ index: 3 });
-  assert.deepEqual(await linesSent(page), ['set 11 3']);
+  assert.deepEqual(await coreLines(page), ['set 11 3']);
   await pedalKju(page, from, (e) => e.type === 'kju' && e.settings[11] === 3);
 
   const optionCases = [
@@ -91,7 +91,7 @@ test('each option sends its "set" line, the pedal\'s answer confirms it, and row
   for (const [label, choice, line, option, value] of optionCases) {
     from = await eventCount(page);
     await rowOf(page, label).getByText(choice, { exact: true }).click();
-    assert.deepEqual(await linesSent(page), [line], label);
+    assert.deepEqual(await coreLines(page), [line], label);
     await pedalKju(page, from, (e, [o, v]) => e.type === 'kju' && e.settings[o] === v, [option, value]);
     assert.deepEqual(await chosenIn(page, label), [choice], label);
   }
@@ -99,7 +99,7 @@ test('each option sends its "set" line, the pedal\'s answer confirms it, and row
   for (const [label, colour, option, value] of dotCases) {
     from = await eventCount(page);
     await rowOf(page, label).getByRole('button', { name: colour }).click();
-    assert.deepEqual(await linesSent(page), [`set ${option} ${value}`], label);
+    assert.deepEqual(await coreLines(page), [`set ${option} ${value}`], label);
     await pedalKju(page, from, (e, [o, v]) => e.type === 'kju' && e.settings[o] === v, [option, value]);
     assert.equal(await chosenDot(page, label), colour);
   }
@@ -138,7 +138,7 @@ test('the equaliser: its switch, a band moved by keys with the pedal\'s value te
   let from = await eventCount(page);
   const on = (await chosenIn(page, 'Equaliser'))[0] === 'On';
   await rowOf(page, 'Equaliser').getByText(on ? 'Off' : 'On', { exact: true }).click();
-  assert.deepEqual(await linesSent(page), [`eq -1 ${on ? 0 : 1}`]);
+  assert.deepEqual(await coreLines(page), [`eq -1 ${on ? 0 : 1}`]);
   await pedalKju(page, from, (e, was) => e.type === 'kju' && e.eq.on === !was, on);
   assert.deepEqual(await chosenIn(page, 'Equaliser'), [on ? 'Off' : 'On']);
 
@@ -148,7 +148,7 @@ test('the equaliser: its switch, a band moved by keys with the pedal\'s value te
   from = await eventCount(page);
   await page.keyboard.press('ArrowUp');
   await page.keyboard.press('ArrowUp');
-  assert.deepEqual(await linesSent(page), [`eq 1 ${bands[1].value + 1}`, `eq 1 ${bands[1].value + 2}`]);
+  assert.deepEqual(await coreLines(page), [`eq 1 ${bands[1].value + 1}`, `eq 1 ${bands[1].value + 2}`]);
   await pedalKju(page, from, (e, v) => e.type === 'kju' && e.eq.bands[1].value === v, bands[1].value + 2);
   await page.waitForFunction((text) => document.querySelectorAll('#kju .fader-value')[1].textContent === text,
     `${bands[1].value + 2 - 112 >= 0 ? '+' : ''}${bands[1].value + 2 - 112} dB`);
@@ -164,7 +164,7 @@ test('the equaliser: its switch, a band moved by keys with the pedal\'s value te
   for (let dy = 4; dy <= 40; dy += 4) await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2 - dy);
   await eventAfter(page, from, (e) => e.type === 'kju');
   await page.waitForTimeout(300);
-  const dragged = await linesSent(page);
+  const dragged = await coreLines(page);
   assert.ok(dragged.length >= 3, `several steps sent: ${dragged}`);
   assert.ok(dragged.every((line) => /^eq 6 \d+$/.test(line)), String(dragged));
   const values = dragged.map((line) => Number(line.split(' ')[2]));
@@ -182,7 +182,7 @@ test('the equaliser: its switch, a band moved by keys with the pedal\'s value te
   assert.equal(names.at(-1), 'KJU');
   from = await eventCount(page);
   await themes.getByRole('button', { name: names[2] }).click();
-  assert.deepEqual(await linesSent(page), ['theme 2']);
+  assert.deepEqual(await coreLines(page), ['theme 2']);
   await pedalKju(page, from, (e) => e.type === 'kju' && e.theme === 2);
   assert.deepEqual(await themes.locator('[aria-pressed=true]').allTextContents(), [names[2]]);
   assert.deepEqual(await audit(page), []);
@@ -209,7 +209,7 @@ test('without KJU STUDIO the settings show locked under the upgrade notice, with
   assert.deepEqual(await view(page).locator('.panel').evaluateAll((panels) => panels.map((p) => [p.inert, getComputedStyle(p).opacity])),
     [[true, '0.45'], [true, '0.45']]);
   await view(page).locator('.panel button').first().dispatchEvent('click');
-  assert.deepEqual(await linesSent(page), []);
+  assert.deepEqual(await coreLines(page), []);
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'global-locked');
   await page.context().close();

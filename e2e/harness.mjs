@@ -150,6 +150,61 @@ export const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
+// Watches the editor's conversation from inside the page: every command line
+// the screens send lands in window.__lines and every event of the core in
+// window.__events, in order.
+export async function watchConversation(page) {
+  await page.evaluate(async () => {
+    const { session } = await import('./connection.js');
+    window.__lines = [];
+    window.__events = [];
+    const command = session.command.bind(session);
+    session.command = (line) => {
+      window.__lines.push(line);
+      command(line);
+    };
+    const receive = session.receive;
+    session.receive = (event) => {
+      window.__events.push(event);
+      receive(event);
+    };
+  });
+}
+
+// Takes the command lines sent since the last call, with any value still
+// waiting for its animation frame.
+export const linesSent = (page) => page.evaluate(async () => {
+  (await import('./edits.js')).flushEdits();
+  return window.__lines.splice(0);
+});
+
+// The current preset as the simulated pedal now holds it. A frame that nobody
+// asked for makes the core read the preset again once it has nothing else to
+// do, so after every line sent before. The first reading that arrives may
+// still be one a command asked for earlier (a model change reads the preset
+// itself), so the answer is the reading after the next such frame.
+export function pedalPreset(page) {
+  return page.evaluate(async () => {
+    const { core, session } = await import('./connection.js');
+    const { flushEdits } = await import('./edits.js');
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    const reading = async () => {
+      const from = window.__events.length;
+      core.midiIn(Uint8Array.of(0xf0, 0x21, 0x25, 0x7f, 0x4d, 0x50, 0x2d, 0x32, 0x12, 0, 0, 0, 0, 0xf7));
+      session.pump();
+      for (let waited = 0; waited < 10000; waited += 20) {
+        const event = window.__events.slice(from).find((e) => e.type === 'current');
+        if (event) return event.preset;
+        await pause(20);
+      }
+      throw new Error('the pedal did not report its current preset');
+    };
+    flushEdits();
+    await reading();
+    return reading();
+  });
+}
+
 // Assembles the screens into a fresh site folder as the build does, with the
 // build's switches given here (`filesEnabled`: uploads to the pedal offered);
 // the core module comes from the built site. Gives the folder.
@@ -159,6 +214,20 @@ export function assembleSite({ filesEnabled = false } = {}) {
     `-DFILES_ENABLED=${filesEnabled ? 'ON' : 'OFF'}`, '-P', join(root, 'cmake', 'assemble_site.cmake')]);
   return site;
 }
+
+// The content-security-policy violations a page reports, recorded from
+// before its own scripts run: call watchPolicy before page.goto, then read
+// them with policyViolations.
+export async function watchPolicy(page) {
+  await page.addInitScript(() => {
+    window.__policyViolations = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.__policyViolations.push(`${event.effectiveDirective}: ${event.blockedURI || 'inline'}`);
+    });
+  });
+}
+
+export const policyViolations = (page) => page.evaluate(() => window.__policyViolations ?? []);
 
 // Records, inside the page, every command line given to the core (its first
 // line, with the length of any body), every event the core gave the screens
@@ -197,17 +266,24 @@ export async function watchCore(page) {
   });
 }
 
-// The command lines given to the core since the last call.
-export const linesSent = (page) => page.evaluate(() => window.__core.lines.splice(0));
+// The command lines given to the core since the last call (watchCore), a
+// body shown as its length.
+export const coreLines = (page) => page.evaluate(() => window.__core.lines.splice(0));
 
-// Waits for an event of the core that `match` accepts, counting only events
-// after the `from`-th. `match` runs in the page, given the event and `arg`.
+// Waits for an event of the core that `match` (given the event and `arg`)
+// accepts, counting only events after the `from`-th. The events are fetched
+// from the page and judged here: the page's policy allows no eval().
 export async function eventAfter(page, from, match, arg = null, timeout = 15000) {
-  const handle = await page.waitForFunction(({ from, source, arg }) => {
-    const test = new Function('event', 'arg', `return (${source})(event, arg)`);
-    return window.__core.events.slice(from).find((event) => test(event, arg)) ?? null;
-  }, { from, source: match.toString(), arg }, { timeout });
-  return handle.jsonValue();
+  const end = Date.now() + timeout;
+  let seen = from;
+  for (;;) {
+    const events = await page.evaluate((at) => window.__core.events.slice(at), seen);
+    const found = events.find((event) => match(event, arg));
+    if (found) return found;
+    seen += events.length;
+    if (Date.now() > end) throw new Error(`no event the test waits for came within ${timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
 }
 export const eventCount = (page) => page.evaluate(() => window.__core.events.length);
 

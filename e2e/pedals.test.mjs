@@ -67,6 +67,10 @@ const SAMPLES = `(${() => {
   return out;
 }})()`;
 
+// The samples as data, made by Playwright's own evaluation: the page's
+// content-security policy allows no eval() in the page's scripts.
+const samplesIn = (page) => page.evaluate(SAMPLES);
+
 const LABELS = ['Drive', 'Tone', 'Level', 'Bass', 'Middle', 'Treble', 'Presence', 'Master', 'Mix'];
 
 test('contact sheet of the pedal drawings', async () => {
@@ -76,7 +80,7 @@ test('contact sheet of the pedal drawings', async () => {
     await import('/pedal.js');
     const { DESIGNS } = await import('/designs.js');
     const names = Object.keys(DESIGNS).filter((n) => DESIGNS[n][0] === 'pedal');
-    for (const [name, record] of eval(SAMPLES)) {
+    for (const [name, record] of SAMPLES) {
       DESIGNS[name] = ['pedal', record];
       names.push(name);
     }
@@ -96,7 +100,7 @@ test('contact sheet of the pedal drawings', async () => {
     }
     document.body.append(sheet);
     return names.length;
-  }, { SAMPLES, LABELS });
+  }, { SAMPLES: await samplesIn(page), LABELS });
   assert.ok(count > 60);
   await page.setViewportSize({ width: 1290, height: 900 });
   // The whole sheet in one picture: the window grows to the sheet's height.
@@ -150,7 +154,7 @@ test('benchmark: pedal drawings', async () => {
     const { DESIGNS } = await import('/designs.js');
     const table = Object.keys(DESIGNS).filter((n) => DESIGNS[n][0] === 'pedal');
     const samples = [];
-    for (const [name, record] of eval(SAMPLES)) {
+    for (const [name, record] of SAMPLES) {
       DESIGNS[name] = ['pedal', record];
       samples.push(name);
     }
@@ -167,7 +171,7 @@ test('benchmark: pedal drawings', async () => {
     };
     timed(table.concat(samples));
     return { table: timed(table), samples: timed(samples) };
-  }, { SAMPLES, LABELS });
+  }, { SAMPLES: await samplesIn(page), LABELS });
   const worst = (list) => Math.max(...list).toFixed(2);
   benchmark('pedal drawing, designs of the table', `${median(figures.table).toFixed(3)} ms median per drawing, slowest ${worst(figures.table)} ms`, 'under 1 ms');
   benchmark('pedal drawing, every shape, layout and ornament', `${median(figures.samples).toFixed(3)} ms median per drawing, slowest ${worst(figures.samples)} ms`, 'under 1 ms');

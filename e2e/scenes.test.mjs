@@ -1,7 +1,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, audit, watchCore, linesSent, eventAfter, eventCount,
+  startServer, startBrowser, openPage, keepScreenshot, audit, watchCore, coreLines, eventAfter, eventCount,
 } from './harness.mjs';
 
 const browser = await startBrowser();
@@ -63,14 +63,14 @@ test('the bar shows the pedal\'s scenes, and each scene action sends its line an
   // Pressing the scene in use sends nothing.
   await footswitch(page, scenes.current).click();
   await page.waitForTimeout(200);
-  assert.deepEqual(await linesSent(page), []);
+  assert.deepEqual(await coreLines(page), []);
 
   // Creating an absent scene: the pedal makes it and it becomes the one in use.
   const absent = [0, 1, 2, 3].find((n) => !(scenes.present & (1 << n)));
   assert.notEqual(absent, undefined, 'the seeded preset leaves a scene free');
   let from = await eventCount(page);
   await footswitch(page, absent).click();
-  assert.deepEqual(await linesSent(page), [`scene go ${absent}`]);
+  assert.deepEqual(await coreLines(page), [`scene go ${absent}`]);
   const created = await pedalScenes(page, from, (e, n) => e.type === 'scenes' && e.current === n, absent);
   assert.ok(created.present & (1 << absent));
   assert.equal((await pageState(page)).dirty, true);
@@ -79,12 +79,12 @@ test('the bar shows the pedal\'s scenes, and each scene action sends its line an
   // Naming and colouring the scene in use.
   from = await eventCount(page);
   await page.locator('#scenes').getByLabel('Name').selectOption({ label: 'SOLO' });
-  assert.deepEqual(await linesSent(page), [`scene name ${absent} 7`]);
+  assert.deepEqual(await coreLines(page), [`scene name ${absent} 7`]);
   await eventAfter(page, from, (e) => e.type === 'scenes' && e.names[e.current] === 7);
   await page.waitForFunction((n) => document.querySelectorAll('#scenes .footswitch')[n].querySelector('b').textContent === 'SOLO', absent);
   from = await eventCount(page);
   await page.locator('#scenes').getByLabel('Colour').selectOption({ label: 'White' });
-  assert.deepEqual(await linesSent(page), [`scene colour ${absent} 7`]);
+  assert.deepEqual(await coreLines(page), [`scene colour ${absent} 7`]);
   await eventAfter(page, from, (e) => e.type === 'scenes' && e.colours[e.current] === 7);
   await page.waitForFunction((n) => document.querySelectorAll('#scenes .footswitch')[n].style.getPropertyValue('--led').trim() === '#eceef2', absent);
   const named = (await switchState(page))[absent];
@@ -95,7 +95,7 @@ test('the bar shows the pedal\'s scenes, and each scene action sends its line an
   // Going back to BASE: the tools follow and offer no removal there.
   from = await eventCount(page);
   await footswitch(page, 0).click();
-  assert.deepEqual(await linesSent(page), ['scene go 0']);
+  assert.deepEqual(await coreLines(page), ['scene go 0']);
   await pedalScenes(page, from, (e) => e.type === 'scenes' && e.current === 0);
   assert.equal(await page.getByText('Remove this scene').count(), 0);
 
@@ -110,10 +110,10 @@ test('the bar shows the pedal\'s scenes, and each scene action sends its line an
   from = await eventCount(page);
   await footswitch(page, absent).click();
   await pedalScenes(page, from, (e, n) => e.type === 'scenes' && e.current === n, absent);
-  assert.deepEqual(await linesSent(page), [`scene go ${absent}`]);
+  assert.deepEqual(await coreLines(page), [`scene go ${absent}`]);
   from = await eventCount(page);
   await page.getByText('Remove this scene').click();
-  assert.deepEqual(await linesSent(page), [`scene remove ${absent}`]);
+  assert.deepEqual(await coreLines(page), [`scene remove ${absent}`]);
   const removed = await eventAfter(page, from, (e, n) => e.type === 'scenes' && !(e.present & (1 << n)), absent);
   await page.waitForFunction((n) => document.querySelectorAll('#scenes .footswitch')[n].classList.contains('absent'), absent);
   assert.equal((await switchState(page))[removed.current].current, true);
@@ -156,7 +156,7 @@ test('"Copy to" shows only while the scene in use can be copied; its prompt send
   await keepScreenshot(page, 'scenes-copy');
   const from = await eventCount(page);
   await copy.selectOption({ label: titles[target] });
-  assert.deepEqual(await linesSent(page), [`scene copy ${scenes.current} ${target}`]);
+  assert.deepEqual(await coreLines(page), [`scene copy ${scenes.current} ${target}`]);
   const copied = await eventAfter(page, from, (e) => e.type === 'scenes');
   assert.ok(copied.present & (1 << target), 'the pedal holds the copy');
   await page.waitForFunction((n) => !document.querySelectorAll('#scenes .footswitch')[n].classList.contains('absent'), target);
@@ -175,7 +175,7 @@ test('the prompt of "Copy to" is never a target', async () => {
   const copy = page.locator('#scenes').getByLabel('Copy to');
   await copy.selectOption({ label: 'SCENE 3' });
   await copy.selectOption({ label: 'choose…' });
-  const lines = await linesSent(page);
+  const lines = await coreLines(page);
   assert.deepEqual(lines, ['scene copy 1 2']);
   await page.context().close();
 });
@@ -227,7 +227,7 @@ for (const [name, options] of [['without KJU STUDIO', { kju: false }], ['with KJ
     await dialog.getByText('Go to Backup').click();
     assert.equal(await page.locator('main[data-view=backup]').isVisible(), true);
     assert.equal(await page.locator('[data-tab=backup]').getAttribute('aria-selected'), 'true');
-    assert.deepEqual(await linesSent(page), []);
+    assert.deepEqual(await coreLines(page), []);
     await page.context().close();
   });
 }

@@ -1,7 +1,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, audit, watchCore, linesSent, eventAfter, eventCount,
+  startServer, startBrowser, openPage, keepScreenshot, audit, watchConversation, linesSent,
 } from './harness.mjs';
 
 const browser = await startBrowser();
@@ -21,7 +21,7 @@ async function openEditor(origin) {
   await page.goto(`${origin}/?sim&view=presets`);
   await page.locator('#chain .tile').nth(8).waitFor();
   await page.locator('#block-title').waitFor();
-  await watchCore(page);
+  await watchConversation(page);
   return page;
 }
 
@@ -29,6 +29,13 @@ const BLOCKS = ['FX1', 'FX2', 'AMP', 'NR', 'CAB', 'EQ', 'FX3', 'DLY', 'RVB'];
 const tile = (page, block) => page.locator(`#chain .tile[data-block="${block}"]`);
 const undoButton = (page) => page.locator('#head button[aria-label="Undo"]');
 const redoButton = (page) => page.locator('#head button[aria-label="Redo"]');
+const knobs = (page, area) => page.locator(`${area} .knob [role="slider"]`);
+const eventCount = (page) => page.evaluate(() => window.__events.length);
+// The first event after the `from`-th of that type whose members include `has`.
+const eventAfter = (page, from, type, has = {}) => page.waitForFunction(({ from, type, has }) =>
+  window.__events.slice(from).find((event) => event.type === type
+    && Object.entries(has).every(([key, value]) => event[key] === value)) ?? null,
+{ from, type, has }, { timeout: 15000 });
 const shownPreset = (page) => page.evaluate(async () => structuredClone((await import('/state.js')).S.preset));
 
 // What the simulated pedal's edit buffer holds, byte for byte, once the
@@ -52,7 +59,7 @@ test('every kind of edit undone to the start leaves the pedal as it was, and red
 
   // A parameter by keys: three presses in a run are one step.
   await tile(page, 2).locator('.tile-face').click();
-  await page.locator('#params .knob').first().focus();
+  await knobs(page, '#params').first().focus();
   await press(page, ['ArrowUp', 'ArrowUp', 'ArrowUp']);
   await page.waitForTimeout(700);
   assert.match(await undoButton(page).getAttribute('title'), /^Undo: .+ → .+$/);
@@ -67,10 +74,10 @@ test('every kind of edit undone to the start leaves the pedal as it was, and red
   await page.waitForTimeout(700);
   assert.equal(await undoButton(page).getAttribute('title'), 'Undo: RVB model');
   // Tempo and volume in the head, and the name.
-  await page.locator('#head .knob').first().focus();
+  await knobs(page, '#head').first().focus();
   await press(page, ['ArrowDown', 'ArrowDown']);
   await page.waitForTimeout(700);
-  await page.locator('#head .knob').nth(1).focus();
+  await knobs(page, '#head').nth(1).focus();
   await page.keyboard.press('PageUp');
   await page.waitForTimeout(700);
   const field = page.locator('#head .name-field');
@@ -115,7 +122,7 @@ test('every kind of edit undone to the start leaves the pedal as it was, and red
 test('typing in a text field keeps its own undo', async () => {
   const { origin } = await server({});
   const page = await openEditor(origin);
-  await page.locator('#params .knob').first().focus();
+  await knobs(page, '#params').first().focus();
   await page.keyboard.press('ArrowUp');
   await page.waitForTimeout(300);
   await linesSent(page);
@@ -129,22 +136,22 @@ test('typing in a text field keeps its own undo', async () => {
 });
 
 test('a knob turned on the pedal and another preset each clear the history', async () => {
-  const { origin } = await server({ extra: ['--knob-every', '2500', '--knob-from', '6000'] });
+  const { origin } = await server({ flags: ['--knob-every', '2500', '--knob-from', '6000'] });
   const page = await openEditor(origin);
-  await page.locator('#params .knob').first().focus();
+  await knobs(page, '#params').first().focus();
   await page.keyboard.press('ArrowUp');
   await page.waitForTimeout(400);
   assert.equal(await undoButton(page).isDisabled(), false);
   // The player turns a knob on the pedal: its refresh differs from the history.
   await page.waitForFunction(() => document.querySelector('#head button[aria-label="Undo"]').disabled, null, { timeout: 20000 });
 
-  await page.locator('#params .knob').first().focus();
+  await knobs(page, '#params').first().focus();
   await page.keyboard.press('ArrowUp');
   await page.waitForTimeout(400);
   const from = await eventCount(page);
   await page.locator('#rows .row[data-patch="5"]').click();
   const ask = page.locator('#ask');
   if (await ask.isVisible()) await ask.locator('.btn.gold').click();
-  await eventAfter(page, from, (e) => e.type === 'current' && e.patch === 5);
+  await eventAfter(page, from, 'current', { patch: 5 });
   assert.equal(await undoButton(page).isDisabled(), true);
 });

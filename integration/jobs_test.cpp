@@ -127,6 +127,72 @@ TEST(BackupAndRestore, ARestoreThatReadsBackDifferentlySaysSoAndLosesNothingElse
   for (int p = 4; p < 99; ++p) EXPECT_EQ(after[p], before[p]) << p;
 }
 
+// The pedal hands scene data over in pieces of up to 48 bytes: one answer
+// for a header, nineteen for a body.
+std::uint32_t scene_answers_before(const sim::PedalState& state, int patch) {
+  std::uint32_t n = 0;
+  for (int q = 0; q < patch; ++q) n += 1 + (state.user_scenes[q].present > 1 ? 19 : 0);
+  return n;
+}
+
+TEST(BackupAndRestore, DamagedSceneDataIsLeftOutOfTheBackupAndTheCountSaysSo) {
+  Pair healthy;
+  settle_in(healthy);
+  const std::string whole = text_of(of_type(run(healthy, "backup", 120000), "backup")[0].json);
+  const auto& state = healthy.pedal().state();
+  int patch = 0;
+  while (state.user_scenes[patch].present <= 1) ++patch;
+  const std::string line = "\nscenes " + std::to_string(patch) + " ";
+  const auto at = whole.find(line);
+  ASSERT_NE(at, std::string::npos);
+  const std::string header_hex = whole.substr(at + line.size(), 52);
+
+  struct Case {
+    const char* what;
+    std::uint32_t answer;  // which scene-data answer is damaged
+    std::string scenes_line;  // that preset's scenes line in the backup, or empty: none
+    int scenes;  // the count the "backup" event gives
+  };
+  const int counted = [&] {
+    int n = 0;
+    for (std::size_t k = whole.find("\nscenes "); k != std::string::npos; k = whole.find("\nscenes ", k + 1)) ++n;
+    return n;
+  }();
+  const Case cases[] = {
+      {"its header", scene_answers_before(state, patch) + 1, "", counted - 1},
+      {"a piece of its body", scene_answers_before(state, patch) + 5, line + header_hex + " -\n", counted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Options o;
+    o.faults.damage_scene_data = c.answer;
+    Pair pair(o);
+    settle_in(pair);
+    auto got = run(pair, "backup", 120000);
+    EXPECT_TRUE(of_type(got, "done").empty());
+    auto backup = of_type(got, "backup");
+    ASSERT_EQ(backup.size(), 1u);
+    EXPECT_NE(backup[0].json.find("\"scenes\":" + std::to_string(c.scenes) + ","), std::string::npos);
+    const std::string text = text_of(backup[0].json);
+    const auto from = text.find(line);
+    if (c.scenes_line.empty()) {
+      EXPECT_EQ(from, std::string::npos);
+    } else {
+      ASSERT_NE(from, std::string::npos);
+      EXPECT_EQ(text.substr(from, c.scenes_line.size()), c.scenes_line);
+    }
+    // Every other preset's scenes are there as the healthy pedal gave them.
+    std::string rest = text, expected = whole;
+    auto cut = [&](std::string& t) {
+      auto k = t.find(line);
+      if (k != std::string::npos) t.erase(k, t.find('\n', k + 1) - k);
+    };
+    cut(rest);
+    cut(expected);
+    EXPECT_EQ(rest, expected);
+  }
+}
+
 TEST(ExportAndPut, AFactoryPresetExportsAsAUserSlotAndPutWritesItWhereAsked) {
   Pair pair;
   settle_in(pair);

@@ -16,6 +16,12 @@ import { drawPresets } from './gate.js';
 import { offerDownloads } from './landing.js';
 import { showCredits } from './credits.js';
 import { DESKTOP, bridge, besideScripts } from './shell.js';
+import { drawChain } from './chain.js';
+import { drawEditor } from './editor.js';
+import { drawCtrlExp } from './ctrlexp.js';
+import { WIRE } from './edits.js';
+import { send } from './connection.js';
+import { touch } from './head.js';
 import './scenes.js';
 import './global.js';
 import './backup.js';
@@ -30,6 +36,11 @@ HOOKS.keepExport = keepExport;
 HOOKS.drawName = listName;
 VIEWS.list = drawList;
 VIEWS.head = drawHead;
+VIEWS.chain = drawChain;
+VIEWS.editor = drawEditor;
+VIEWS.ce = drawCtrlExp;
+WIRE.send = send;
+WIRE.touch = touch;
 HEAD_PARTS.history = undoButtons;
 
 // What Command-S or Control-S does while there is a preset.

@@ -41,10 +41,7 @@ function placeAndName() {
 }
 
 function desk() {
-  const parts = EDITOR_PARTS.map((key) => h('div', { id: key }));
-  const element = h('div', { id: 'desk' }, parts);
-  if (!VIEWS.head) fill(parts[0], placeAndName());
-  return element;
+  return h('div', { id: 'desk' }, EDITOR_PARTS.map((key) => h('div', { id: key })));
 }
 
 export function drawPresets() {

@@ -156,6 +156,9 @@ class Reader {
 // value 100000002004087734272 that fixed notation would give.
 std::string float_text(float v) {
   if (v == 0) return "0";  // negative zero too
+  // A whole number below 2^24: floats lie at most 1 apart there, so its
+  // shortest digits are the number itself.
+  if (std::fabs(v) < 16777216.0f && v == std::trunc(v)) return std::to_string(static_cast<std::int32_t>(v));
   char buf[32];
   auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
   std::string_view sci(buf, static_cast<std::size_t>(end - buf));  // -d.ddde+XX
@@ -237,7 +240,11 @@ Catalog scan_catalog(std::string_view bytes) {
 
 std::optional<std::string> catalog_json(const Catalog& catalog) {
   if (catalog.empty()) return std::nullopt;
+  std::size_t params = 0;
+  for (const auto& models : catalog.blocks)
+    for (const auto& m : models) params += 1 + m.params.size();
   Json j;
+  j.reserve(160 * params);  // about what a parameter takes
   j.array();
   for (const auto& models : catalog.blocks) {
     j.array();

@@ -1,26 +1,49 @@
 #include "proto/src/json.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
 namespace proto {
+
+namespace {
+
+bool needs_escape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
+}  // namespace
 
 void append_json_string(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // Most strings need no escape at all: they go in with one copy.
+  std::size_t plain = 0;
+  while (plain < s.size() && !needs_escape(s[plain])) ++plain;
   out.push_back('"');
-  for (char c : s) {
-    auto u = static_cast<unsigned char>(c);
+  out.append(s.data(), plain);
+  if (plain == s.size()) {
+    out.push_back('"');
+    return;
+  }
+  std::size_t from = plain;
+  for (std::size_t i = plain; i < s.size(); ++i) {
+    const char c = s[i];
+    if (!needs_escape(c)) continue;
+    out.append(s.data() + from, i - from);
+    from = i + 1;
     if (c == '"') {
       out += "\\\"";
     } else if (c == '\\') {
       out += "\\\\";
     } else if (c == '\n') {
       out += "\\n";
-    } else if (u < 0x20) {
+    } else {
+      const auto u = static_cast<unsigned char>(c);
       out += "\\u00";
       out.push_back(kHex[u >> 4]);
       out.push_back(kHex[u & 0xF]);
-    } else {
-      out.push_back(c);
     }
   }
+  out.append(s.data() + from, s.size() - from);
   out.push_back('"');
 }
 
@@ -63,6 +86,17 @@ Json& Json::end() {
 
 Json& Json::key(std::string_view k) {
   before_value();
+  // A short key without escapes, as every key of ours is: one append.
+  char quoted[40];
+  if (k.size() + 3 <= sizeof quoted && std::none_of(k.begin(), k.end(), needs_escape)) {
+    quoted[0] = '"';
+    std::memcpy(quoted + 1, k.data(), k.size());
+    quoted[k.size() + 1] = '"';
+    quoted[k.size() + 2] = ':';
+    out_.append(quoted, k.size() + 3);
+    after_key_ = true;
+    return *this;
+  }
   append_json_string(out_, k);
   out_.push_back(':');
   after_key_ = true;
@@ -77,7 +111,8 @@ Json& Json::str(std::string_view s) {
 
 Json& Json::num(std::uint64_t n) {
   before_value();
-  out_ += std::to_string(n);
+  char digits[20];
+  out_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
   return *this;
 }
 

@@ -32,6 +32,10 @@ class Json {
   Json& num(std::string_view k, std::uint64_t n) { return key(k).num(n); }
   Json& boolean(std::string_view k, bool b) { return key(k).boolean(b); }
 
+  // Room for a text of about this many bytes, so that a long one is not
+  // copied as it grows.
+  void reserve(std::size_t bytes) { out_.reserve(bytes); }
+
   const std::string& text() const { return out_; }
   std::string take() { return std::move(out_); }
 

@@ -51,14 +51,16 @@ class TagScanner {
  public:
   explicit TagScanner(std::string_view bytes) : bytes_(bytes) {}
 
-  // The next element tag, or nothing when the scan has ended. Comments,
-  // declarations and processing instructions are passed over.
-  std::optional<Tag> next();
+  // The next element tag, or null when the scan has ended. Comments,
+  // declarations and processing instructions are passed over. The tag is
+  // the scanner's own, and holds until the next call.
+  const Tag* next();
 
  private:
   std::string_view bytes_;
   std::size_t pos_ = 0;
   std::string text_;  // the current tag's text, decoded when it is not plain ASCII
+  Tag tag_;
 };
 
 }  // namespace proto

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace proto {
 namespace {
@@ -92,6 +94,34 @@ TEST(ReadFloat, TakesPlainDecimalsOnly) {
   ASSERT_TRUE(huge);
   EXPECT_TRUE(std::isinf(*huge));
   EXPECT_EQ(read_float(std::string(5000, '9') + ".5"), std::numeric_limits<float>::infinity());
+}
+
+// Short decimals take a way of their own that skips strtof; whatever way a
+// number takes, it reads as strtof rounds it, sign of zero included.
+TEST(ReadFloat, EveryDecimalReadsAsStrtofRoundsIt) {
+  std::vector<std::string> texts = {"0", "-0", "+0.000", "0e40", "-0.0e-3", "1", "-6", "100", "12.5", "0.1", "0.3",
+                                    "16777215", "16777216", "16777217", "33554431", "1e10", "1e11", "1e-10", "1e-11",
+                                    "123.456e-3", "7.0e+2", "000123.4500", "3.4028235e38", "1.17549435e-38",
+                                    "0.30000001192092896", "9999999", "99999999", ".5", "5.", "-.25e1"};
+  std::uint64_t seed = 99;
+  auto next = [&] { return seed = seed * 6364136223846793005ull + 1442695040888963407ull; };
+  for (int k = 0; k < 20000; ++k) {
+    std::string t = (next() >> 60) % 3 == 0 ? "-" : "";
+    const int whole = static_cast<int>((next() >> 40) % 9), fraction = static_cast<int>((next() >> 40) % 9);
+    for (int d = 0; d < whole; ++d) t.push_back(static_cast<char>('0' + (next() >> 50) % 10));
+    if (fraction > 0 || whole == 0) {
+      t.push_back('.');
+      for (int d = 0; d < std::max(fraction, 1); ++d) t.push_back(static_cast<char>('0' + (next() >> 50) % 10));
+    }
+    if ((next() >> 60) % 4 == 0) t += "e" + std::to_string(static_cast<int>((next() >> 40) % 25) - 12);
+    texts.push_back(t);
+  }
+  for (const auto& t : texts) {
+    auto got = read_float(t);
+    ASSERT_TRUE(got) << t;
+    const float want = std::strtof(t.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&*got, &want, sizeof want), 0) << t << ": " << *got << " against " << want;
+  }
 }
 
 TEST(TagScanner, FindsNamesAndKindsAndPassesOverCommentsAndDeclarations) {

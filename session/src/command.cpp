@@ -1,5 +1,7 @@
 #include "session/src/command.hpp"
 
+#include <array>
+
 #include "proto/src/backup.hpp"
 #include "proto/src/hex.hpp"
 
@@ -88,47 +90,45 @@ std::optional<std::int32_t> signed_word(std::string_view w) {
 
 constexpr std::uint64_t kU8 = 255, kU16 = 65535;
 
-// The largest value each numeric argument may take, by command.
+// The largest value each numeric argument may take, by command. A constant
+// table: nothing to build at start-up, and no code to build it in core.wasm.
 struct Shape {
   std::string_view name;
   Verb verb;
-  std::vector<std::uint64_t> max;
+  std::uint8_t count;
+  std::array<std::uint16_t, 11> max;
 };
 
-const std::vector<Shape>& plain_shapes() {
-  static const std::vector<Shape> shapes = {
-      {"connect", Verb::Connect, {}},
-      {"select", Verb::Select, {kU8, kU8}},
-      {"save", Verb::Save, {kU8}},
-      {"copy", Verb::Copy, {kU8, kU8}},
-      {"paste", Verb::Paste, {98}},
-      {"power", Verb::Power, {8, kU8}},
-      {"model", Verb::Model, {8, kU16}},
-      {"param", Verb::Param, {8, kU16, kU8, kU16}},
-      {"volume", Verb::Volume, {kU8}},
-      {"tempo", Verb::Tempo, {kU16}},
-      {"chain", Verb::Chain, {kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8}},
-      {"ctrl", Verb::Ctrl, {8, 7}},
-      {"knob", Verb::Knob, {2, kU8, kU16, kU8}},
-      {"exp", Verb::Exp, {3, kU8, kU16, kU8}},
-      {"exprange", Verb::ExpRange, {3, 2, 127}},
-      {"expvolume", Verb::ExpVolume, {kU8}},
-      {"names", Verb::Names, {kU8}},
-      {"set", Verb::Set, {11, kU8}},
-      {"theme", Verb::Theme, {kU8}},
-      {"readkju", Verb::ReadKju, {}},
-      {"export", Verb::Export, {kU8, kU8}},
-      {"put", Verb::Put, {98, 98}},
-      {"backup", Verb::Backup, {}},
-  };
-  return shapes;
-}
+constexpr Shape kPlainShapes[] = {
+    {"connect", Verb::Connect, 0, {}},
+    {"select", Verb::Select, 2, {kU8, kU8}},
+    {"save", Verb::Save, 1, {kU8}},
+    {"copy", Verb::Copy, 2, {kU8, kU8}},
+    {"paste", Verb::Paste, 1, {98}},
+    {"power", Verb::Power, 2, {8, kU8}},
+    {"model", Verb::Model, 2, {8, kU16}},
+    {"param", Verb::Param, 4, {8, kU16, kU8, kU16}},
+    {"volume", Verb::Volume, 1, {kU8}},
+    {"tempo", Verb::Tempo, 1, {kU16}},
+    {"chain", Verb::Chain, 11, {kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8, kU8}},
+    {"ctrl", Verb::Ctrl, 2, {8, 7}},
+    {"knob", Verb::Knob, 4, {2, kU8, kU16, kU8}},
+    {"exp", Verb::Exp, 4, {3, kU8, kU16, kU8}},
+    {"exprange", Verb::ExpRange, 3, {3, 2, 127}},
+    {"expvolume", Verb::ExpVolume, 1, {kU8}},
+    {"names", Verb::Names, 1, {kU8}},
+    {"set", Verb::Set, 2, {11, kU8}},
+    {"theme", Verb::Theme, 1, {kU8}},
+    {"readkju", Verb::ReadKju, 0, {}},
+    {"export", Verb::Export, 2, {kU8, kU8}},
+    {"put", Verb::Put, 2, {98, 98}},
+    {"backup", Verb::Backup, 0, {}},
+};
 
-bool numbers(Command& c, const std::vector<std::string_view>& w, std::size_t from,
-             const std::vector<std::uint64_t>& max) {
-  if (w.size() < from + max.size()) return false;
-  for (std::size_t k = 0; k < max.size(); ++k) {
-    auto v = unsigned_word(w[from + k], max[k]);
+bool numbers(Command& c, const std::vector<std::string_view>& w, std::size_t from, const Shape& shape) {
+  if (w.size() < from + shape.count) return false;
+  for (std::size_t k = 0; k < shape.count; ++k) {
+    auto v = unsigned_word(w[from + k], shape.max[k]);
     if (!v) return false;
     c.n[k] = *v;
   }
@@ -268,9 +268,9 @@ std::optional<Command> parse_command(std::string_view line) {
     return c;
   }
 
-  for (const Shape& s : plain_shapes()) {
+  for (const Shape& s : kPlainShapes) {
     if (s.name != name) continue;
-    if (!numbers(c, w, 1, s.max)) return std::nullopt;
+    if (!numbers(c, w, 1, s)) return std::nullopt;
     c.verb = s.verb;
     if (c.verb == Verb::Chain && !chain_is_permutation(c)) return std::nullopt;
     if (c.verb == Verb::Put) c.body = std::string(body);

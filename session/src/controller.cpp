@@ -133,8 +133,13 @@ Task<std::optional<KjuInfo>> Controller::probe_kju() {
 
 void Controller::queue_names(std::uint8_t bank) {
   const std::uint8_t b = bank != 0 ? 1 : 0;
-  std::erase_if(names_queue_, [&](const auto& pair) { return pair.first == b; });
-  for (std::uint8_t patch = 0; patch < 99; ++patch) names_queue_.emplace_back(b, patch);
+  // Built anew rather than erased from: the same result, and much less code
+  // in core.wasm than the deque's erase.
+  decltype(names_queue_) queue;
+  for (const auto& pair : names_queue_)
+    if (pair.first != b) queue.push_back(pair);
+  for (std::uint8_t patch = 0; patch < 99; ++patch) queue.emplace_back(b, patch);
+  names_queue_.swap(queue);
 }
 
 // ---- keeping the picture current ----------------------------------------

@@ -90,6 +90,8 @@ class Controller {
   Task<Status> backup();
   Task<Status> restore(const Command& c);
   Task<Status> import(const proto::PresetCollection& collection);
+  Task<Result<bool>> write_and_check(const proto::Record& record, std::uint8_t patch,
+                                     const proto::SceneRecord* scenes, bool ignore_tempo);
 
   void drop_link();
   void report(Failure f);

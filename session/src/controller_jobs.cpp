@@ -46,6 +46,29 @@ Task<Status> Controller::restore(const Command& c) {
   co_return co_await import(proto::restore_selection(*parsed.collection, c.slots));
 }
 
+// Writes one preset, and its scene record when one is given, and reads both
+// back. Writing the scene data ends with a save of the edit buffer, and a
+// knob turned on the pedal since the preset was written has changed that
+// buffer: so the stored preset is read once more after that save.
+Task<Result<bool>> Controller::write_and_check(const proto::Record& record, std::uint8_t patch,
+                                               const proto::SceneRecord* scenes, bool ignore_tempo) {
+  Status written = co_await write_preset(pedal_, record, patch);
+  if (!written) co_return written.take_failure();
+  auto back = co_await read_preset(pedal_, Slot{1, patch});
+  if (!back) co_return back.take_failure();
+  bool same = proto::sounds_the_same(back->record, record, ignore_tempo);
+  if (!scenes) co_return same;
+
+  Status put_back = co_await write_scene_data(pedal_, patch, *scenes);
+  if (!put_back) co_return put_back.take_failure();
+  auto there = co_await read_scene_data(pedal_, patch);
+  if (!there) co_return there.take_failure();
+  same = same && *there && proto::same_scenes(**there, *scenes);
+  auto again = co_await read_preset(pedal_, Slot{1, patch});
+  if (!again) co_return again.take_failure();
+  co_return same && proto::sounds_the_same(again->record, record, ignore_tempo);
+}
+
 Task<Status> Controller::import(const proto::PresetCollection& collection) {
   ex_.cancel = false;
   const bool ignore_tempo = co_await tempo_is_global();
@@ -67,37 +90,28 @@ Task<Status> Controller::import(const proto::PresetCollection& collection) {
       failed = Failure::message(text::kNoSuchPreset);
       break;
     }
-    Status written = co_await write_preset(pedal_, record, patch);
-    if (!written) {
-      failed = written.take_failure();
+    const proto::SceneRecord* scenes = nullptr;
+    if (auto found = collection.scenes.find(patch); found != collection.scenes.end()) {
+      if (scenes_kept) scenes = &found->second;
+      else ++tally.scenes_left_out;
+    }
+    auto checked = co_await write_and_check(record, patch, scenes, ignore_tempo);
+    if (!checked) {
+      failed = checked.take_failure();
       break;
     }
     ++tally.written;
-    auto back = co_await read_preset(pedal_, Slot{1, patch});
-    if (!back) {
-      failed = back.take_failure();
-      break;
-    }
-    bool same = proto::sounds_the_same(back->record, record, ignore_tempo);
-    if (auto scenes = collection.scenes.find(patch); scenes != collection.scenes.end()) {
-      if (scenes_kept) {
-        Status put_back = co_await write_scene_data(pedal_, patch, scenes->second);
-        if (!put_back) {
-          failed = put_back.take_failure();
-          break;
-        }
-        ++tally.scenes_restored;
-        auto there = co_await read_scene_data(pedal_, patch);
-        if (!there) {
-          failed = there.take_failure();
-          break;
-        }
-        same = same && *there && proto::same_scenes(**there, scenes->second);
-      } else {
-        ++tally.scenes_left_out;
+    if (scenes) ++tally.scenes_restored;
+    // A preset with scenes is saved twice, the second time with whatever the
+    // player did on the pedal meanwhile: one more try before it is noted.
+    if (!*checked && scenes) {
+      checked = co_await write_and_check(record, patch, scenes, ignore_tempo);
+      if (!checked) {
+        failed = checked.take_failure();
+        break;
       }
     }
-    if (!same) tally.differ.push_back(patch);
+    if (!*checked) tally.differ.push_back(patch);
   }
   co_await select_slot(pedal_, was.bank, was.patch);  // back to where the player was, failed or not
   if (failed) co_return std::move(*failed);

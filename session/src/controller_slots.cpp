@@ -99,28 +99,38 @@ Task<Status> Controller::paste(const Command& c) {
   if (!source) co_return source.take_failure();
   if (!proto::sounds_the_same(source->record, clip.record, false)) co_return Failure::message(text::kChangedSince);
 
-  co_await select_slot(pedal_, clip.bank, clip.patch);
-  Status saved = co_await save_into(pedal_, patch);
-  if (!saved) co_return saved;
-  auto target = co_await read_preset(pedal_, Slot{1, patch});
-  if (!target) co_return target.take_failure();
-  bool matched = proto::sounds_the_same(target->record, clip.record, ignore_tempo);
+  // Writing scenes ends with a save of the edit buffer, which a knob turned
+  // on the pedal meanwhile has changed: then the preset is read once more,
+  // and a copy that differs is made once again before it is reported.
+  const bool with_scenes = pedal_.kju && pedal_.kju->scenes();
+  bool matched = false, scenes_copied = false;
+  std::optional<ReadPreset> target;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    co_await select_slot(pedal_, clip.bank, clip.patch);
+    Status saved = co_await save_into(pedal_, patch);
+    if (!saved) co_return saved;
+    auto stored = co_await read_preset(pedal_, Slot{1, patch});
+    if (!stored) co_return stored.take_failure();
+    target = std::move(*stored);
+    matched = proto::sounds_the_same(target->record, clip.record, ignore_tempo);
+    if (!with_scenes) break;
 
-  bool scenes_copied = false;
-  if (pedal_.kju && pedal_.kju->scenes()) {
     co_await select_slot(pedal_, 1, patch);
-    if (clip.scenes) {
-      auto there = co_await read_scene_data(pedal_, patch);
-      if (!there) co_return there.take_failure();
-      if (!*there || !proto::same_scenes(**there, *clip.scenes)) {
-        Status written = co_await write_scene_data(pedal_, patch, *clip.scenes);
-        if (!written) co_return written;
-        auto back = co_await read_scene_data(pedal_, patch);
-        if (!back) co_return back.take_failure();
-        matched = matched && *back && proto::same_scenes(**back, *clip.scenes);
-      }
-      scenes_copied = true;
-    }
+    if (!clip.scenes) break;
+    scenes_copied = true;
+    auto there = co_await read_scene_data(pedal_, patch);
+    if (!there) co_return there.take_failure();
+    if (*there && proto::same_scenes(**there, *clip.scenes)) break;
+    Status written = co_await write_scene_data(pedal_, patch, *clip.scenes);
+    if (!written) co_return written;
+    auto back = co_await read_scene_data(pedal_, patch);
+    if (!back) co_return back.take_failure();
+    matched = matched && *back && proto::same_scenes(**back, *clip.scenes);
+    auto again = co_await read_preset(pedal_, Slot{1, patch});
+    if (!again) co_return again.take_failure();
+    target = std::move(*again);
+    matched = matched && proto::sounds_the_same(target->record, clip.record, ignore_tempo);
+    if (matched) break;
   }
   co_await select_slot(pedal_, was.bank, was.patch);
 

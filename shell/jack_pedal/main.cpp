@@ -9,19 +9,25 @@
 // on|off, the faults; --port and --site mean nothing here) and runs until
 // SIGTERM or SIGINT. Start it with JACK_DEFAULT_SERVER naming
 // the JACK server to use; "ready" on standard output says the ports are open.
+// With TONELOOM_WIRE_MARKS naming a file, it writes there, once, when it has
+// sent the last packet of user preset 98 (the editor's 99th name): the
+// milliseconds since the editor's first message and the messages heard.
 #include <RtMidi.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "proto/src/frame.hpp"
 #include "sim/src/pedal.hpp"
 #include "sim/src/server.hpp"
 
@@ -83,6 +89,18 @@ int main(int argc, char** argv) {
       return static_cast<std::uint64_t>(
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     };
+    const char* marks = std::getenv("TONELOOM_WIRE_MARKS");
+    std::optional<std::uint64_t> first_heard;
+    std::uint64_t heard = 0;
+    bool names_marked = false;
+    const auto mark_names = [&](const proto::Bytes& answer) {
+      auto f = proto::recognise_frame(answer);
+      if (names_marked || !f || f->address != 0x00021000u || f->payload.size() < 2 || f->payload[0] != 1 ||
+          f->payload[1] != 98)
+        return;
+      names_marked = true;
+      std::ofstream(marks) << "names " << now_ms() - first_heard.value_or(0) << " " << heard << "\n";
+    };
     while (!stopping) {
       std::deque<proto::Bytes> messages;
       {
@@ -97,8 +115,15 @@ int main(int argc, char** argv) {
         inbox.arrived.wait_for(hold, wait, [&] { return !inbox.messages.empty(); });
         messages.swap(inbox.messages);
       }
-      for (const auto& message : messages) pedal.receive(message, now_ms());
-      for (const auto& answer : pedal.take_due(now_ms())) out.sendMessage(&answer);
+      for (const auto& message : messages) {
+        if (!first_heard) first_heard = now_ms();
+        ++heard;
+        pedal.receive(message, now_ms());
+      }
+      for (const auto& answer : pedal.take_due(now_ms())) {
+        out.sendMessage(&answer);
+        if (marks) mark_names(answer);
+      }
     }
   } catch (const RtMidiError& error) {
     std::cerr << "toneloom-jack-pedal: " << error.getMessage() << "\n";

@@ -74,6 +74,25 @@ fs::path catalog_folder() {
 #endif
 }
 
+std::vector<fs::path> catalog_folders() {
+#ifdef __APPLE__
+  return {catalog_folder()};
+#else
+  // Wine keeps a Windows program's C: drive in its prefix; the prefix must
+  // be an absolute path for Wine itself, so any other value is passed over.
+  fs::path prefix = home_folder() / ".wine";
+  if (auto named = environment("WINEPREFIX"); named && fs::path(*named).is_absolute()) prefix = *named;
+  return {catalog_folder(), prefix / "drive_c" / "ProgramData" / "Hotone" / "Ampero Editor" / "File"};
+#endif
+}
+
+std::optional<proto::Bytes> read_catalog(const std::vector<fs::path>& folders) {
+  for (const auto& folder : folders) {
+    if (auto bytes = read_catalog(folder)) return bytes;
+  }
+  return std::nullopt;
+}
+
 std::optional<proto::Bytes> read_catalog(const fs::path& folder) {
   const int fd = ::open((folder / "algorithm_50.xml").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "proto/src/bytes.hpp"
 #include "shell/src/result.hpp"
@@ -19,9 +20,16 @@ inline constexpr std::size_t kLargestBackup = 16u * 1024 * 1024;
 // The folder where Ampero Editor keeps "algorithm_50.xml" on this platform.
 std::filesystem::path catalog_folder();
 
+// Every folder the file may be in, in the order they are looked in: on
+// Linux the one above, then the one where the maker's Windows program keeps
+// it inside a Wine prefix ($WINEPREFIX, else ~/.wine).
+std::vector<std::filesystem::path> catalog_folders();
+
 // The whole file "algorithm_50.xml" in `folder`, unchecked; nothing when it
 // cannot be read for any reason.
 std::optional<proto::Bytes> read_catalog(const std::filesystem::path& folder);
+// The file from the first of the folders where it can be read.
+std::optional<proto::Bytes> read_catalog(const std::vector<std::filesystem::path>& folders);
 
 // "HOME", else "USERPROFILE", else the current folder.
 std::filesystem::path home_folder();

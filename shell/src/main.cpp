@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   shell::Commands commands;
   shell::add_toneloom_commands(
       commands, midi, [&events](const std::string& event, shell::Json payload) { events.emit(event, payload); },
-      {shell::catalog_folder(), shell::platform::kOpenCommand});
+      {shell::catalog_folders(), shell::platform::kOpenCommand});
   shell::CommandThread command_thread(commands);
 
   shell::platform::WindowOptions options;

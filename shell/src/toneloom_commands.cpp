@@ -22,8 +22,8 @@ Result<Json> as_json(const std::optional<device::Failure>& failure) {
 }  // namespace
 
 void add_toneloom_commands(Commands& commands, device::Midi& midi, Emit emit, CommandSetting setting) {
-  commands.add("read_catalog", [folder = setting.catalog_folder](const Json&) -> Result<Json> {
-    const auto bytes = read_catalog(folder);
+  commands.add("read_catalog", [folders = setting.catalog_folders](const Json&) -> Result<Json> {
+    const auto bytes = read_catalog(folders);
     if (!bytes) return Json(nullptr);
     return Json(*bytes);
   });

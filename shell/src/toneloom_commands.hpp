@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/device/src/midi.hpp"
 #include "shell/src/commands.hpp"
@@ -15,7 +16,7 @@ namespace shell {
 using Emit = std::function<void(const std::string& event, Json payload)>;
 
 struct CommandSetting {
-  std::filesystem::path catalog_folder;  // where read_catalog looks
+  std::vector<std::filesystem::path> catalog_folders;  // where read_catalog looks, in order
   std::string open_command;              // what open_url starts
 };
 

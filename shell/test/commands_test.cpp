@@ -39,7 +39,7 @@ struct Program {
           std::lock_guard hold(lock);
           events.push_back({{"event", event}, {"payload", std::move(payload)}});
         },
-        {std::move(catalog), std::move(open_command)});
+        {{std::move(catalog)}, std::move(open_command)});
   }
   Result<Json> run(std::string_view name, Json args = Json::object()) { return commands.run(name, args); }
   std::string refusal(std::string_view name, Json args = Json::object()) {
@@ -131,7 +131,7 @@ TEST(Commands, MidiOpenWithoutAPedalSaysNotFound) {
   services.push_back(std::make_unique<device::testing::ScriptedService>(nothing));
   device::Midi midi(std::move(services));
   Commands commands;
-  add_toneloom_commands(commands, midi, [](const std::string&, Json) {}, {"/nonexistent", "xdg-open"});
+  add_toneloom_commands(commands, midi, [](const std::string&, Json) {}, {{"/nonexistent"}, "xdg-open"});
   const auto result = commands.run("midi_open", Json::object());
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "notfound");

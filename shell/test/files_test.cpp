@@ -196,5 +196,44 @@ TEST(CatalogFolder, LivesInTheUsersDataFolder) {
   }
 }
 
+TEST(CatalogFolder, AWinePrefixIsLookedInAfterTheDataFolder) {
+  TempFolder home;
+  ScopedVariable h("HOME", home.path().string());
+  ScopedVariable x("XDG_DATA_HOME", std::nullopt);
+  const fs::path data = home.path() / ".local/share/Hotone/Ampero Editor/File";
+  const fs::path wine = home.path() / ".wine/drive_c/ProgramData/Hotone/Ampero Editor/File";
+  const fs::path named = home.path() / "prefixes/ampero/drive_c/ProgramData/Hotone/Ampero Editor/File";
+  auto put = [](const fs::path& folder, const std::string& text) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "algorithm_50.xml", std::ios::binary) << text;
+  };
+  auto found = [] {
+    auto bytes = read_catalog(catalog_folders());
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("nothing");
+  };
+  {
+    ScopedVariable w("WINEPREFIX", std::nullopt);
+    EXPECT_EQ(catalog_folders(), (std::vector<fs::path>{data, wine}));
+    EXPECT_EQ(found(), "nothing");
+    put(wine, "<from the default prefix/>");
+    EXPECT_EQ(found(), "<from the default prefix/>");
+    put(data, "<from the data folder/>");
+    EXPECT_EQ(found(), "<from the data folder/>");  // the data folder comes first
+    fs::remove(data / "algorithm_50.xml");
+  }
+  {
+    ScopedVariable w("WINEPREFIX", (home.path() / "prefixes/ampero").string());
+    EXPECT_EQ(catalog_folders().back(), named);
+    EXPECT_EQ(found(), "nothing");  // ~/.wine is not looked in when a prefix is named
+    put(named, "<from the named prefix/>");
+    EXPECT_EQ(found(), "<from the named prefix/>");
+  }
+  {
+    ScopedVariable w("WINEPREFIX", "relative/prefix");  // Wine takes only an absolute prefix
+    EXPECT_EQ(catalog_folders().back(), wine);
+    EXPECT_EQ(found(), "<from the default prefix/>");
+  }
+}
+
 }  // namespace
 }  // namespace shell

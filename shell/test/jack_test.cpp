@@ -111,7 +111,7 @@ TEST(RealMidiPath, TheBridgeFindsTheSimulatedPedalOnJackAndARoundTripArrivesWhol
         std::lock_guard hold(event_lock);
         events.emplace_back(event, std::move(payload));
       },
-      {"/nonexistent", "true"});
+      {{"/nonexistent"}, "true"});
   ASSERT_TRUE(commands.run("midi_open", Json::object()).ok());
   const Bytes identify = proto::build_frame(proto::cmd::kRead, 0x00000500);
   const auto sent = commands.run("midi_send", {{"bytes", identify}});

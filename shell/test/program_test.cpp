@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -141,6 +142,47 @@ TEST(Program, ConnectsToTheSimulatedPedalOnJackAtStart) {
             0);
   program.stop();  // as the system asks it to: it closes its ports and ends
   EXPECT_EQ(run("jack_lsp").text.find("KJU Toneloom"), std::string::npos);
+  pedal.stop();
+}
+
+// Wire time of the desktop window over JACK, printed beside the floor that
+// the core's 5 ms spacing allows for the frames it sent; no time fails it.
+// The window opens the editor at once, so the time runs from the editor's
+// first message to the last packet of user preset 98, the 99th name.
+TEST(Program, BenchmarkWireTimeToThe99thNameOverJack) {
+  testing::TempFolder home;
+  testing::ScopedVariable h("HOME", home.path().string());
+  testing::ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  const fs::path catalog = home.path() / "data" / "Hotone" / "Ampero Editor" / "File";
+  fs::create_directories(catalog);
+  fs::copy_file(TONELOOM_MODEL_LIST, catalog / "algorithm_50.xml");
+  testing::ScopedVariable data("XDG_DATA_HOME", (home.path() / "data").string());
+  testing::JackServer jack;
+  ASSERT_TRUE(jack.up()) << "jackd did not come up";
+  const fs::path marks = home.path() / "wire-marks";
+  testing::Child pedal({TONELOOM_JACK_PEDAL}, {"TONELOOM_WIRE_MARKS=" + marks.string()});
+  ASSERT_TRUE(pedal.started());
+  testing::Xvfb xvfb;
+  ASSERT_TRUE(xvfb.display()) << "Xvfb did not come up";
+  testing::ScopedVariable display("DISPLAY", *xvfb.display());
+
+  testing::Child program({TONELOOM_PROGRAM});
+  ASSERT_TRUE(program.started());
+  std::string word;
+  std::uint64_t took = 0, frames = 0;
+  for (int i = 0; i < 1000 && word != "names"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream(marks) >> word >> took >> frames;
+  }
+  ASSERT_EQ(word, "names") << "the 99th name was never read";
+  ASSERT_GT(frames, 0u);
+  const double floor = 5.0 * static_cast<double>(frames);
+  std::printf("# benchmark wire: desktop window over JACK, the editor's first frame to the 99th name: %llu ms for %llu "
+              "frames, floor %.0f ms (%.2f x the floor) (target 1.1 x the floor or less)\n",
+              static_cast<unsigned long long>(took), static_cast<unsigned long long>(frames), floor,
+              static_cast<double>(took) / floor);
+  EXPECT_TRUE(program.running());
+  program.stop();
   pedal.stop();
 }
 #endif

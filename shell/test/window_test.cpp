@@ -126,7 +126,7 @@ class WindowRun {
     Commands commands;
     add_toneloom_commands(
         commands, midi, [&events](const std::string& event, Json payload) { events.emit(event, payload); },
-        {home_.path() / "no catalog", "true"});
+        {{home_.path() / "no catalog"}, "true"});
     commands.add("report", [&page](const Json& args) -> Result<Json> {
       std::lock_guard hold(page.lock);
       page.report = args;

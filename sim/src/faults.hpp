@@ -8,8 +8,9 @@
 namespace sim {
 
 struct Faults {
-  // Every message leaves latency_ms after the request that caused it, plus a
-  // seeded extra of 0..jitter_ms. Messages never overtake each other.
+  // Every answer leaves latency_ms after the request that caused it, plus a
+  // seeded extra of 0..jitter_ms drawn for each answer. Messages never
+  // overtake each other.
   std::uint32_t latency_ms = 0;
   std::uint32_t jitter_ms = 0;
   // From this time on the pedal hears nothing and sends nothing, as if
@@ -21,6 +22,10 @@ struct Faults {
   // The n-th checksummed answer (a preset's last packet, a user file name
   // record, the global settings block) carries a checksum one off.
   std::uint32_t damage_checksum = 0;
+  // The n-th scene-data answer (KJU STUDIO 0x20) carries its last byte
+  // wrong: a header then fails its own check value, a piece of a body the
+  // body's check value that the header holds.
+  std::uint32_t damage_scene_data = 0;
   // The n-th packet the pedal receives (preset writes and file uploads) is
   // acknowledged as refused.
   std::uint32_t refuse_packet = 0;

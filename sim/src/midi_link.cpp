@@ -38,12 +38,14 @@ Reply MidiLink::post(std::string_view body) {
 
   std::lock_guard guard(lock_);
   std::uint64_t now = clock_();
+  const std::uint32_t made = pedal_.answers_made();
   for (const auto& m : messages) pedal_.receive(m, now);
-  // The answers to these messages are due within the latest latency the
-  // pedal can have; wait for them so that they travel with this reply.
+  // Every answer to these messages travels with this reply: wait until the
+  // last one leaves the pedal (after its latency, or when a busy save ends).
+  // The lock stays held meanwhile: a second caller must not collect them.
   std::uint64_t ready = now;
-  if (!messages.empty()) ready += std::uint64_t{options_.faults.latency_ms} + options_.faults.jitter_ms;
-  // The lock stays held: a second caller must not collect these answers.
+  if (pedal_.answers_made() != made)
+    if (auto due = pedal_.last_answer_due()) ready = std::max(ready, *due);
   if (ready > now) sleep_until_(ready);
   return Reply{200, "text/plain; charset=utf-8", hex_lines(pedal_.take_due(std::max(ready, clock_())))};
 }

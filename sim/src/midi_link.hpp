@@ -4,8 +4,10 @@
 // The page sends each message it has for the pedal as a POST whose body is
 // the message in hex; the answer's body is every message the pedal sent by
 // then, one per line. The page has no other way to hear the pedal, so:
-//  - an answer held back by the pedal's latency is waited for before the
-//    POST is answered (the page's clock stands still meanwhile);
+//  - every answer the pedal makes to the POST's messages is waited for
+//    before the POST is answered, whether latency or a save that keeps the
+//    pedal busy holds it back (the page's clock stands still meanwhile); a
+//    message the pedal does not answer is answered at once;
 //  - whatever the pedal said unasked since the last POST (the player's knob
 //    turns) comes first in the next answer, in order.
 // An empty body sends nothing and only collects what is due.

@@ -29,6 +29,15 @@ void Pedal::answer(proto::Bytes bytes) {
   std::uint64_t delay = options_.faults.latency_ms;
   if (options_.faults.jitter_ms) delay += jitter_rng_.between(0, options_.faults.jitter_ms);
   enqueue(std::move(bytes), std::max(now_ + delay, busy_until_));
+  ++answers_made_;
+  last_answer_due_ = queue_.back().due;
+}
+
+std::optional<std::uint64_t> Pedal::last_answer_due() const {
+  if (answers_made_ == 0) return std::nullopt;
+  const auto& silent = options_.faults.silent_from_ms;
+  if (silent && last_answer_due_ >= *silent) return std::nullopt;
+  return last_answer_due_;
 }
 
 void Pedal::answer(std::uint8_t command, std::uint32_t address, proto::ByteView payload) {
@@ -208,9 +217,11 @@ void Pedal::save(std::uint8_t patch) {
   SceneSet s = state_.live_scenes;
   s.current = 0;
   if (s.present <= 1) {
-    auto extra = s.extra;
-    s = SceneSet{};
-    s.extra = extra;
+    // Only the base scene: no body to keep, but its header as it stands,
+    // the base scene's name and colour numbers with it.
+    s.present = 1;
+    s.id = 0;
+    s.contents.clear();
   }
   state_.user_scenes[patch] = s;
   state_.current = r;

@@ -87,6 +87,12 @@ class Pedal {
   proto::Bytes eq_record() const;
   // Whether a preset read is still under way.
   bool reading() const { return out_.active; }
+  // How many answers the pedal has made so far (a dropped one is never
+  // made), and when the latest of them leaves, unless the pedal falls silent
+  // first. A host that carries answers back only in reply to a message waits
+  // for that moment.
+  std::uint32_t answers_made() const { return answers_made_; }
+  std::optional<std::uint64_t> last_answer_due() const;
 
  private:
   struct Outgoing {
@@ -154,7 +160,9 @@ class Pedal {
   std::deque<Outgoing> queue_;
   std::uint64_t now_ = 0;
   std::uint64_t last_due_ = 0;
-  std::uint32_t answers_ = 0, checksums_ = 0, packets_ = 0, writes_ = 0;
+  std::uint32_t answers_ = 0, checksums_ = 0, packets_ = 0, writes_ = 0, scene_answers_ = 0;
+  std::uint32_t answers_made_ = 0;
+  std::uint64_t last_answer_due_ = 0;
   std::uint32_t knobs_turned_ = 0;
   bool scene_pressed_ = false;
   std::uint64_t busy_until_ = 0;

@@ -110,7 +110,12 @@ void Pedal::on_kju(std::uint8_t sub, proto::ByteView p) {
       if (offset >= part.size()) return refuse();
       std::size_t n = std::min(kScenePiece, part.size() - offset);
       proto::Bytes data{p[0], p[1], p[2], p[3], static_cast<std::uint8_t>(n)};
-      auto nibbles = proto::nibble_split(proto::ByteView(part).subspan(offset, n));
+      proto::Bytes piece(part.begin() + static_cast<std::ptrdiff_t>(offset),
+                         part.begin() + static_cast<std::ptrdiff_t>(offset + n));
+      ++scene_answers_;
+      if (options_.faults.damage_scene_data != 0 && scene_answers_ == options_.faults.damage_scene_data)
+        piece.back() ^= 0x01;
+      auto nibbles = proto::nibble_split(piece);
       data.insert(data.end(), nibbles.begin(), nibbles.end());
       kju_answer(sub, kAccepted, data);
       return;

@@ -89,6 +89,15 @@ bool DevServer::run(std::string& why, const std::function<void(std::uint16_t)>& 
   for (const TypeOf& t : kTypes) http.set_file_extension_and_mimetype_mapping(t.ending, t.type);
   http.set_mount_point("/", config.site);
   http.set_payload_max_length(1 << 20);
+  // Every reply is one small write that the page waits for before it sends
+  // the next frame: held back by Nagle's algorithm until the browser's
+  // delayed acknowledgement, each would arrive some 40 ms late.
+  http.set_tcp_nodelay(true);
+  http.set_default_headers({{"Content-Security-Policy", kContentSecurityPolicy}});
+  // One connection for the whole conversation: a new one every few requests
+  // would cost a handshake each time.
+  http.set_keep_alive_max_count(1u << 20);
+  http.set_keep_alive_timeout(60);
 
   http.Post("/midi", [this](const httplib::Request& req, httplib::Response& res) {
     Reply r = impl_->link.post(req.body);

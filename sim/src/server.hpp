@@ -27,6 +27,14 @@ struct HelpWanted {};
 std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const char* const* argv, ServerConfig defaults);
 std::string usage();
 
+// The content-security policy of everything the dev server serves: as strict
+// as the desktop shell's (scripts only from the site itself, WebAssembly
+// compiled under 'wasm-unsafe-eval', inline style allowed, images from the
+// site or data: addresses, connections to the server itself only).
+inline constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data:; connect-src 'self'";
+
 // The content type a file is served with, by its name's ending.
 std::string content_type_for(std::string_view path);
 

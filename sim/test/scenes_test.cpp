@@ -103,29 +103,41 @@ TEST(PedalScenes, SceneDataReadsBackAsTheStoredRecord) {
   EXPECT_EQ(only_answer(ask(pedal, kju(0x20, {5, 1, 0, 0})), kKjuAnswer, proto::kju_address(0x20)), Bytes{1});
 }
 
-TEST(PedalScenes, WrittenSceneDataGoesIntoTheEditBufferAndASaveStoresIt) {
-  Pedal pedal(quiet_options(), tiny_models());
+TEST(PedalScenes, WrittenSceneDataGoesIntoTheEditBufferAndASaveStoresItAsWritten) {
   Rng rng(99);
-  SceneSet wanted = make_scenes(rng);
-  Bytes header = scene_header(wanted), body = scene_body(wanted);
-  auto ok = [&](std::uint8_t sub, Bytes payload) {
-    EXPECT_EQ(only_answer(ask(pedal, kju(sub, payload)), kKjuAnswer, proto::kju_address(sub)), Bytes{0});
-  };
-  auto piece = [&](std::uint8_t part, const Bytes& bytes, std::size_t offset) {
-    Bytes payload{part, static_cast<std::uint8_t>(offset >> 7), static_cast<std::uint8_t>(offset & 0x7F)};
-    std::size_t n = std::min<std::size_t>(64, bytes.size() - offset);
-    auto nibbles = proto::nibble_split(proto::ByteView(bytes).subspan(offset, n));
-    payload.insert(payload.end(), nibbles.begin(), nibbles.end());
-    ok(0x22, payload);
-  };
-  ok(0x21, {});
-  piece(0, header, 0);
-  for (std::size_t at = 0; at < body.size(); at += 64) piece(1, body, at);
-  ok(0x23, {});
-  EXPECT_EQ(pedal.state().live_scenes, wanted);
-  ask(pedal, data(0x00020607, {1, 30}));
-  EXPECT_EQ(pedal.state().user_scenes[30], wanted);
-  EXPECT_EQ(read_part(pedal, 30, 0, 26), header);
+  SceneSet base_only;  // a header alone: the base scene's name and colour numbers still count
+  base_only.names = {9, 0, 0, 0};
+  base_only.colours = {4, 0, 0, 0};
+  base_only.extra = {1, 2, 3, 4, 5, 6, 7, 8};
+  const std::pair<const char*, SceneSet> cases[] = {{"four scenes", make_scenes(rng)}, {"the base scene alone", base_only}};
+  for (const auto& [what, wanted] : cases) {
+    SCOPED_TRACE(what);
+    Pedal pedal(quiet_options(), tiny_models());
+    Bytes header = scene_header(wanted), body = scene_body(wanted);
+    auto ok = [&](std::uint8_t sub, Bytes payload) {
+      EXPECT_EQ(only_answer(ask(pedal, kju(sub, payload)), kKjuAnswer, proto::kju_address(sub)), Bytes{0});
+    };
+    auto piece = [&](std::uint8_t part, const Bytes& bytes, std::size_t offset) {
+      Bytes payload{part, static_cast<std::uint8_t>(offset >> 7), static_cast<std::uint8_t>(offset & 0x7F)};
+      std::size_t n = std::min<std::size_t>(64, bytes.size() - offset);
+      auto nibbles = proto::nibble_split(proto::ByteView(bytes).subspan(offset, n));
+      payload.insert(payload.end(), nibbles.begin(), nibbles.end());
+      ok(0x22, payload);
+    };
+    ok(0x21, {});
+    piece(0, header, 0);
+    for (std::size_t at = 0; at < body.size(); at += 64) piece(1, body, at);
+    ok(0x23, {});
+    EXPECT_EQ(pedal.state().live_scenes, wanted);
+    ask(pedal, data(0x00020607, {1, 30}));
+    EXPECT_EQ(pedal.state().user_scenes[30], wanted);
+    EXPECT_EQ(read_part(pedal, 30, 0, 26), header);
+    // And again when the saved preset is selected and saved elsewhere.
+    ask(pedal, {0xB0, 0x00, 0x01});
+    ask(pedal, {0xC0, 30});
+    ask(pedal, data(0x00020607, {1, 31}));
+    EXPECT_EQ(read_part(pedal, 31, 0, 26), header);
+  }
 }
 
 TEST(PedalScenes, FinishingWithADamagedHeaderIsRefusedAndKeepsTheScenes) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <future>
+#include <set>
 #include <fstream>
 #include <thread>
 
@@ -26,7 +27,8 @@ std::variant<ServerConfig, FlagError, HelpWanted> flags(std::vector<const char*>
 
 TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   auto parsed = flags({"--port", "9000", "--seed=42", "--kju", "off", "--no-eq", "--latency", "30", "--jitter=5",
-                       "--silent-from", "60000", "--drop-answer", "7", "--damage-checksum", "2", "--refuse-packet", "3",
+                       "--silent-from", "60000", "--drop-answer", "7", "--damage-checksum", "2", "--damage-scenes", "6",
+                       "--refuse-packet", "3",
                        "--knob-every", "250", "--knob-from", "1000", "--knob-count", "4", "--scene-press", "5000",
                        "--scene-press-to", "3", "--save-busy", "1500", "--site", "/tmp/x",
                        "--model-list", "/tmp/m.xml"});
@@ -45,6 +47,7 @@ TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   EXPECT_EQ(c.pedal.faults.silent_from_ms, 60000u);
   EXPECT_EQ(c.pedal.faults.drop_answer, 7u);
   EXPECT_EQ(c.pedal.faults.damage_checksum, 2u);
+  EXPECT_EQ(c.pedal.faults.damage_scene_data, 6u);
   EXPECT_EQ(c.pedal.faults.refuse_packet, 3u);
   EXPECT_EQ(c.pedal.faults.knob_every_ms, 250u);
   EXPECT_EQ(c.pedal.faults.knob_from_ms, 1000u);
@@ -153,6 +156,64 @@ TEST(MidiLinkEnd, ALatePedalIsWaitedForSoThatItsAnswerStillTravelsWithTheReply) 
   EXPECT_EQ(f.waits, std::vector<std::uint64_t>{1300});
 }
 
+TEST(MidiLinkEnd, ABusySavesAnswerIsHeldForUntilTheSaveEnds) {
+  Options o = quiet_options();
+  o.faults.save_busy_ms = 9000;  // longer than the editor waits for a save on its own clock
+  FakeLink f(o);
+  f.now = 1000;
+  // The save itself is not answered: its reply comes at once, empty.
+  EXPECT_EQ(f.link.post(hex_lines({data(0x00020607, {1, 5})})).body, "");
+  EXPECT_TRUE(f.waits.empty());
+  f.now = 1300;
+  // The identification request after it is answered when the save is over.
+  EXPECT_EQ(f.link.post(kIdentifyHex).body, kIdentifyAnswerHex);
+  EXPECT_EQ(f.waits, std::vector<std::uint64_t>{10000});
+  EXPECT_EQ(f.link.post(kIdentifyHex).body, kIdentifyAnswerHex);  // busy no more
+  EXPECT_EQ(f.waits.size(), 1u);
+}
+
+TEST(MidiLinkEnd, WhatThePedalNeverAnswersIsNotWaitedFor) {
+  struct Case {
+    const char* what;
+    Options options;
+  } cases[] = {
+      {"a dropped answer", quiet_options()},
+      {"a pedal gone silent before its answer", quiet_options()},
+  };
+  cases[0].options.faults.latency_ms = 500;
+  cases[0].options.faults.drop_answer = 1;
+  cases[1].options.faults.latency_ms = 500;
+  cases[1].options.faults.silent_from_ms = 1200;
+  for (auto& c : cases) {
+    FakeLink f(c.options);
+    f.now = 1000;
+    EXPECT_EQ(f.link.post(kIdentifyHex).body, "") << c.what;
+    EXPECT_TRUE(f.waits.empty()) << c.what;
+  }
+}
+
+TEST(MidiLinkEnd, JitterHoldsEachReplyOnlyAsLongAsItsOwnAnswer) {
+  Options o = quiet_options(3);
+  o.faults.latency_ms = 20;
+  o.faults.jitter_ms = 100;
+  FakeLink f(o);
+  std::set<std::uint64_t> delays;
+  for (int k = 0; k < 50; ++k) {
+    f.now = 1000u * (k + 1);
+    const std::uint64_t sent = f.now;
+    const std::size_t waits = f.waits.size();
+    EXPECT_EQ(f.link.post(kIdentifyHex).body, kIdentifyAnswerHex);
+    ASSERT_EQ(f.waits.size(), waits + 1);
+    const std::uint64_t delay = f.waits.back() - sent;
+    EXPECT_GE(delay, 20u);
+    EXPECT_LE(delay, 120u);
+    delays.insert(delay);
+  }
+  // Random extras, not the whole jitter every time.
+  EXPECT_GT(delays.size(), 10u);
+  EXPECT_LT(*delays.begin(), 100u);
+}
+
 TEST(MidiLinkEnd, WhatThePedalSaidUnaskedComesWithTheNextReplyInOrder) {
   Options o = quiet_options();
   o.faults.knob_every_ms = 100;
@@ -249,6 +310,14 @@ TEST_F(RunningServer, ServesTheSiteWithItsContentTypes) {
     EXPECT_EQ(res->get_header_value("Content-Type"), type) << path;
   }
   EXPECT_EQ(client.Get("/core.wasm")->body, std::string("\0asm", 4));
+  // Every answer carries the policy, the pages' and the pedal's alike.
+  for (int k = 0; k < 3; ++k) {
+    auto res = k == 0 ? client.Get("/") : k == 1 ? client.Get("/missing.js") : client.Post("/midi", kIdentifyHex, "text/plain");
+    ASSERT_TRUE(res) << k;
+    EXPECT_EQ(res->get_header_value("Content-Security-Policy"),
+              "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+              "img-src 'self' data:; connect-src 'self'");
+  }
   EXPECT_EQ(client.Get("/missing.js")->status, 404);
   auto outside = client.Get("/../secret.txt");
   ASSERT_TRUE(outside);

@@ -114,3 +114,39 @@ test("empty queues give empty answers and alloc(0) an address", async () => {
   assert.deepEqual(core.takeMidi(), []);
   assert.notEqual(core.exports.alloc(0), 0);
 });
+
+test("the heap keeps every live block apart through a long run of allocations and frees", async () => {
+  const core = await load();
+  const x = core.exports;
+  let seed = 12345;
+  const random = (n) => {
+    seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+    return seed % n;
+  };
+  const live = [];
+  const check = ({ at, n, mark }) => {
+    const bytes = new Uint8Array(x.memory.buffer, at, n);
+    return bytes.every((b) => b === mark);
+  };
+  for (let round = 0; round < 3000; round++) {
+    if (live.length > 0 && random(3) === 0) {
+      const [block] = live.splice(random(live.length), 1);
+      assert.ok(check(block), `block of ${block.n} bytes at ${block.at} was overwritten`);
+      x.dealloc(block.at, block.n);
+      continue;
+    }
+    // Mostly small blocks, now and then a large one that makes the memory grow.
+    const n = random(10) === 0 ? 1 + random(300000) : 1 + random(600);
+    const at = x.alloc(n);
+    assert.notEqual(at, 0);
+    assert.equal(at % 16, 0, "blocks are aligned for any type");
+    const block = { at, n, mark: 1 + random(255) };
+    new Uint8Array(x.memory.buffer, at, n).fill(block.mark);
+    live.push(block);
+  }
+  for (const block of live) assert.ok(check(block), `block of ${block.n} bytes at ${block.at} was overwritten`);
+  // calloc's promise: a block handed out again comes zeroed.
+  for (const block of live) x.dealloc(block.at, block.n);
+  const again = x.alloc(500);
+  assert.ok(new Uint8Array(x.memory.buffer, again, 500).every((b) => b === 0));
+});

@@ -1,0 +1,42 @@
+# The site for a web host: the built site (the screens, core.wasm, fonts),
+# the content-security policy as a meta element in its page (a static host
+# sends no headers of ours), and the published downloads with the Linux
+# package beside them, listed in downloads/latest.json for the landing page.
+#   cmake -DSITE=<built site> -DDST=<folder> -DDEB=<package> -DVERSION=<x.y.z> -P publish_site.cmake
+foreach(name SITE DST DEB VERSION)
+  if(NOT ${name})
+    message(FATAL_ERROR "publish_site: -D${name}=... is needed")
+  endif()
+endforeach()
+if(NOT EXISTS ${SITE}/index.html OR NOT EXISTS ${SITE}/core.wasm)
+  message(FATAL_ERROR "publish_site: ${SITE} is not a built site")
+endif()
+
+# As strict as the desktop shell's and the dev server's: scripts only from
+# the site, WebAssembly under 'wasm-unsafe-eval', connections to the site only.
+set(policy "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; connect-src 'self'")
+
+file(REMOVE_RECURSE ${DST})
+file(COPY ${SITE}/ DESTINATION ${DST})
+
+file(READ ${DST}/index.html page)
+set(charset "<meta charset=\"utf-8\">")
+string(FIND "${page}" "${charset}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "publish_site: index.html has no ${charset} to put the policy after")
+endif()
+string(REPLACE "${charset}" "${charset}\n<meta http-equiv=\"Content-Security-Policy\" content=\"${policy}\">" page "${page}")
+file(WRITE ${DST}/index.html "${page}")
+
+get_filename_component(deb_name ${DEB} NAME)
+file(COPY ${DEB} DESTINATION ${DST}/downloads)
+file(WRITE ${DST}/downloads/latest.json
+"{
+  \"linux\": {
+    \"name\": \"${deb_name}\",
+    \"version\": \"${VERSION}\",
+    \"about\": \"Debian 12 · ${VERSION}\"
+  }
+}
+")
+message(STATUS "publish_site: ${DST}")

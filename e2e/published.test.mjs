@@ -1,0 +1,99 @@
+// The published site as a web host serves it: assembled by the packaging
+// script's publishing step, served by a plain static file server that sends
+// no headers of ours, so its page carries the content-security policy itself.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import {
+  SITE, startServer, startBrowser, openPage, keepScreenshot, audit, watchPolicy, policyViolations,
+} from './harness.mjs';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const work = mkdtempSync(join(tmpdir(), 'toneloom-published-'));
+const published = join(work, 'site');
+const deb = join(work, 'toneloom_0.1.0_amd64.deb');
+writeFileSync(deb, 'a stand-in for the package\n');
+execFileSync(process.env.CMAKE ?? 'cmake', [`-DSITE=${SITE}`, `-DDST=${published}`, `-DDEB=${deb}`, '-DVERSION=0.1.0',
+  '-P', join(root, 'cmake', 'publish_site.cmake')]);
+
+// Python's own static file server on a free port of the loopback address.
+async function staticServer(folder) {
+  const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  const origin = await new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`the static server did not start: ${said}`)), 15000);
+    const listen = (chunk) => {
+      said += chunk;
+      const found = /port (\d+)/.exec(said);
+      if (found) {
+        clearTimeout(timer);
+        done(`http://127.0.0.1:${found[1]}`);
+      }
+    };
+    child.stdout.on('data', listen);
+    child.stderr.on('data', listen);
+  });
+  return {
+    origin,
+    async stop() {
+      if (child.exitCode !== null) return;
+      const ended = new Promise((r) => child.once('exit', r));
+      child.kill();
+      await ended;
+    },
+  };
+}
+
+const host = await staticServer(published);
+const browser = await startBrowser();
+after(async () => {
+  await browser.close();
+  await host.stop();
+  rmSync(work, { recursive: true, force: true });
+});
+
+test('the published site offers the Linux package and keeps "coming soon" for the other two', async () => {
+  const page = await openPage(browser, host.origin);
+  await watchPolicy(page);
+  await page.goto(`${host.origin}/`);
+  const linux = page.locator('#downloads a');
+  await linux.waitFor();
+  assert.equal(await linux.count(), 1);
+  assert.equal(await linux.innerText(), 'Linux\nDebian 12 · 0.1.0');
+  assert.equal(await linux.getAttribute('href'), `${host.origin}/downloads/toneloom_0.1.0_amd64.deb`);
+  assert.deepEqual(await page.locator('#downloads button').allInnerTexts(), ['macOS\ncoming soon', 'Windows\ncoming soon']);
+  const offered = await fetch(`${host.origin}/downloads/toneloom_0.1.0_amd64.deb`);
+  assert.equal(offered.status, 200);
+  assert.equal(await offered.text(), 'a stand-in for the package\n');
+  await keepScreenshot(page, 'published-landing');
+  // The core module compiled under the page's own policy, which let
+  // everything the page does through.
+  await page.waitForFunction(async () => (await import('/connection.js')).core.ready);
+  assert.deepEqual(await policyViolations(page), []);
+  assert.deepEqual(page.errors, []);
+  assert.deepEqual(await audit(page), []);
+  await page.context().close();
+});
+
+test('the published page\'s policy is the dev server\'s, and the dev server sends it with every file', async () => {
+  const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]+)">/.exec(readFileSync(join(published, 'index.html'), 'utf8'));
+  assert.ok(meta, 'the published page carries its policy');
+  const dev = await startServer({});
+  try {
+    for (const path of ['/', '/app.js', '/core.wasm', '/downloads/latest.json']) {
+      const response = await fetch(`${dev.origin}${path}`);
+      assert.equal(response.headers.get('content-security-policy'), meta[1], path);
+    }
+  } finally {
+    await dev.stop();
+  }
+  // No inline script, WebAssembly allowed, connections to the site only.
+  const directive = (name) => meta[1].split(';').map((d) => d.trim()).find((d) => d.startsWith(`${name} `));
+  assert.equal(directive('script-src'), "script-src 'self' 'wasm-unsafe-eval'");
+  assert.equal(directive('connect-src'), "connect-src 'self'");
+});
