@@ -182,17 +182,18 @@ test('the prompt of "Copy to" is never a target', async () => {
 
 test('a scene called up on the pedal itself shows on the bar within about a second', async () => {
   // The core watches the pedal's scenes once the preset names are read, which
-  // takes the first seconds of a connection (longer on a busy machine); the player presses after.
-  const PRESS = 20000;
+  // takes some 25 s of a connection on this machine; the player presses after.
+  const PRESS = 40000;
   const { origin } = await server({ kju: true, flags: ['--scene-press', String(PRESS), '--scene-press-to', '3'] });
   const started = Date.now();
   const page = await openEditor(origin);
   await page.locator('#scenes .footswitch').first().waitFor();
   assert.notEqual((await pageState(page)).scenes.current, 3);
-  await page.waitForFunction(async () => {
-    const { S } = await import('/state.js');
-    return S.names[1].every((name) => name !== null);
-  }, null, { timeout: PRESS, polling: 250 });
+  const named = new Set();
+  while (named.size < 99) {
+    const event = await eventAfter(page, 0, (e, seen) => e.type === 'name' && e.bank === 1 && !seen.includes(e.patch), [...named], PRESS);
+    named.add(event.patch);
+  }
   const namesRead = Date.now() - started;
   assert.notEqual((await pageState(page)).scenes.current, 3, 'nothing was pressed yet');
   await page.waitForFunction(() => document.querySelectorAll('#scenes .footswitch')[3]?.getAttribute('aria-pressed') === 'true',
