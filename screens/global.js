@@ -128,18 +128,18 @@ function row(label, control, hint) {
     h('div', { class: 'opt-control' }, control));
 }
 
-function optionRow(spec, values) {
-  const chosen = values[spec.option];
-  const choose = (value) => setOption(spec.option, value);
-  if (spec.kind === 'dots') return row(spec.label, dots(spec.label, chosen, choose));
-  if (spec.kind === 'list') {
+function optionRow(entry, values) {
+  const chosen = values[entry.option];
+  const choose = (value) => setOption(entry.option, value);
+  if (entry.kind === 'dots') return row(entry.label, dots(entry.label, chosen, choose));
+  if (entry.kind === 'list') {
     const functions = S.settings?.functions ?? [];
-    const list = h('select', { 'aria-label': spec.label, onchange: () => choose(Number(list.value)) },
+    const list = h('select', { 'aria-label': entry.label, onchange: () => choose(Number(list.value)) },
       functions.map((name, i) => h('option', { value: String(i), text: name })));
     list.value = String(chosen);
-    return row(spec.label, list);
+    return row(entry.label, list);
   }
-  return row(spec.label, seg(spec.label, spec.choices, chosen, choose, spec.disabled), spec.hint);
+  return row(entry.label, seg(entry.label, entry.choices, chosen, choose, entry.disabled), entry.hint);
 }
 
 function panel(title, ...rows) {
@@ -216,8 +216,8 @@ export function drawKju() {
   const locked = !S.kju;
   const values = optionValues(S);
   const fsPanels = locked || S.kju.settings
-    ? [panel('EXP / FS', fsRows(values).map((spec) => optionRow(spec, values))),
-      panel('EXP / FS · LEDs', LED_ROWS.map((spec) => optionRow(spec, values)))]
+    ? [panel('EXP / FS', fsRows(values).map((entry) => optionRow(entry, values))),
+      panel('EXP / FS · LEDs', LED_ROWS.map((entry) => optionRow(entry, values)))]
     : [];
   if (locked) {
     for (const element of fsPanels) {
