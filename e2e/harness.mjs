@@ -228,3 +228,83 @@ export async function watchPolicy(page) {
 }
 
 export const policyViolations = (page) => page.evaluate(() => window.__policyViolations ?? []);
+
+// Records, inside the page, every command line given to the core (its first
+// line, with the length of any body), every event the core gave the screens
+// and the numbers of frames it sent and was given. Call once the page's
+// modules are loaded.
+export async function watchCore(page) {
+  await page.evaluate(async () => {
+    const { core, session } = await import('/connection.js');
+    // trace: the time of each frame sent (+1) and given (-1), in order.
+    const seen = { lines: [], events: [], framesOut: 0, framesIn: 0, trace: [] };
+    window.__core = seen;
+    const command = core.command.bind(core);
+    core.command = (line) => {
+      const [head, ...body] = line.split('\n');
+      seen.lines.push(body.length ? `${head} +${body.join('\n').length}` : head);
+      command(line);
+    };
+    const takeMidi = core.takeMidi.bind(core);
+    core.takeMidi = () => {
+      const frames = takeMidi();
+      seen.framesOut += frames.length;
+      for (let i = 0; i < frames.length; i += 1) seen.trace.push(performance.now(), 1);
+      return frames;
+    };
+    const midiIn = core.midiIn.bind(core);
+    core.midiIn = (frame) => {
+      seen.framesIn += 1;
+      seen.trace.push(performance.now(), -1);
+      midiIn(frame);
+    };
+    const receive = session.receive;
+    session.receive = (event) => {
+      seen.events.push(event);
+      receive(event);
+    };
+  });
+}
+
+// The command lines given to the core since the last call (watchCore), a
+// body shown as its length.
+export const coreLines = (page) => page.evaluate(() => window.__core.lines.splice(0));
+
+// Waits for an event of the core that `match` (given the event and `arg`)
+// accepts, counting only events after the `from`-th. The events are fetched
+// from the page and judged here: the page's policy allows no eval().
+export async function eventAfter(page, from, match, arg = null, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let seen = from;
+  for (;;) {
+    const events = await page.evaluate((at) => window.__core.events.slice(at), seen);
+    const found = events.find((event) => match(event, arg));
+    if (found) return found;
+    seen += events.length;
+    if (Date.now() > end) throw new Error(`no event the test waits for came within ${timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
+export const eventCount = (page) => page.evaluate(() => window.__core.events.length);
+
+// From a trace of watchCore: the mean time from a frame sent to the next
+// frame given (the link and the pedal), and from a frame given to the next
+// frame sent (the core, the page and their timers).
+export async function frameTimes(page, from = 0) {
+  const trace = await page.evaluate((from) => window.__core.trace.slice(from), from);
+  let away = 0;
+  let trips = 0;
+  let turn = 0;
+  let turns = 0;
+  for (let i = 2; i < trace.length; i += 2) {
+    const [before, was, now, is] = [trace[i - 2], trace[i - 1], trace[i], trace[i + 1]];
+    if (was === 1 && is === -1) {
+      away += now - before;
+      trips += 1;
+    } else if (was === -1 && is === 1) {
+      turn += now - before;
+      turns += 1;
+    }
+  }
+  return { link: trips ? away / trips : 0, turnaround: turns ? turn / turns : 0, length: trace.length };
+}

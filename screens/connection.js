@@ -12,8 +12,8 @@ import { LINK_KIND, bridge } from './shell.js';
 export const core = new Core();
 
 // Screens that land later fill these in: a single list row after a name
-// arrived, and writing a finished backup or export.
-export const HOOKS = { drawName: null, writeBackup: null, keepExport: null };
+// arrived, writing a finished backup or export, and the end of a job.
+export const HOOKS = { drawName: null, writeBackup: null, keepExport: null, jobDone: null };
 
 const effects = {
   draw,
@@ -21,6 +21,7 @@ const effects = {
   drawName: (bank, patch) => HOOKS.drawName?.(bank, patch),
   writeBackup: (target, event) => HOOKS.writeBackup?.(target, event),
   keepExport: (target, event) => HOOKS.keepExport?.(target, event),
+  jobDone: (event) => HOOKS.jobDone?.(event),
 };
 
 export function openLink(callbacks) {

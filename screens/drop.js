@@ -1,12 +1,12 @@
 // Files dropped anywhere on the window, or chosen from the gate.
 import { toast } from './dialogs.js';
 import { useCatalog } from './catalog.js';
+import { openBackup } from './backup.js';
 import { FILES_ENABLED } from './switches.js';
 
-// Screens that take other kinds of files register here: `backup` opens a
-// backup to import from; `files` is offered every other file and answers
-// whether it took it.
-export const TAKERS = { backup: null, files: null };
+// The IRs and captures view registers here: `files` is offered every file
+// that is neither a model list nor a backup, and answers whether it took it.
+export const TAKERS = { files: null };
 
 // Set when the site is built (switches.js); off in the site that ships.
 export { FILES_ENABLED };
@@ -24,8 +24,8 @@ export async function dropped(file) {
     else toast('This file has no Ampero Mini effect list', true);
     return;
   }
-  if (name.endsWith('.kjubackup') && TAKERS.backup) {
-    await TAKERS.backup(file);
+  if (name.endsWith('.kjubackup')) {
+    await openBackup(file);
     return;
   }
   if (TAKERS.files && (await TAKERS.files(file))) return;

@@ -4,7 +4,7 @@
 import { EVERYTHING, USER, forget, patchLabel } from './state.js';
 
 // effects: draw(...keys), toast(message, error), drawName(bank, patch),
-// writeBackup(target, event), keepExport(target, event)
+// writeBackup(target, event), keepExport(target, event), jobDone(event)
 export function receive(event, S, effects) {
   const { draw, toast } = effects;
   switch (event.type) {
@@ -75,6 +75,7 @@ export function receive(event, S, effects) {
     }
     case 'done':
       S.progress = null;
+      effects.jobDone?.(event);
       toast(event.message, event.ok === false);
       draw('backup', 'files');
       break;
