@@ -134,7 +134,8 @@ TEST(Program, ConnectsToTheSimulatedPedalOnJackAtStart) {
   EXPECT_TRUE(std::regex_search(graph.text, std::regex("\nKJU Toneloom[^:\n]*:out\n   Ampero Mini[^:\n]*:Ampero Mini\n")))
       << graph.text;
 
-  std::this_thread::sleep_for(std::chrono::seconds(3));  // the connection and the first preset
+  // The connection, the first preset and the editor drawn, on a busy machine too.
+  std::this_thread::sleep_for(std::chrono::seconds(8));
   EXPECT_TRUE(program.running());
   fs::create_directories(TONELOOM_ARTIFACTS);
   EXPECT_EQ(run("import -window root " + quoted(std::string(TONELOOM_ARTIFACTS) + "/toneloom_with_simulated_pedal.png"))
