@@ -2,23 +2,12 @@ import { test, before, after } from 'node:test';
 import { loadavg } from 'node:os';
 import assert from 'node:assert/strict';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, audit, dropFile, benchmark,
-  watchCore, coreLines, eventAfter, eventCount, frameTimes,
+  openPage, keepScreenshot, audit, dropFile, benchmark, watchCore, coreLines, eventAfter, eventCount, frameTimes, testRig,
 } from './harness.mjs';
 
 const FRAME_SPACING = 5;
 
-const browser = await startBrowser();
-const servers = [];
-after(async () => {
-  await browser.close();
-  await Promise.all(servers.map((s) => s.stop()));
-});
-async function server(options) {
-  const started = await startServer(options);
-  servers.push(started);
-  return started;
-}
+const { browser, server } = await testRig(after);
 
 // The browser's save window, stood in for: it answers with a file handle
 // whose writes are kept in the page, or backs out when told to.

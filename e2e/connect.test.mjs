@@ -1,21 +1,10 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, foreignLoads, recordGate, gateSeen, statusText,
-  watchPolicy, policyViolations,
+  openPage, keepScreenshot, foreignLoads, recordGate, gateSeen, statusText, watchPolicy, policyViolations, testRig,
 } from './harness.mjs';
 
-const browser = await startBrowser();
-const servers = [];
-after(async () => {
-  await browser.close();
-  await Promise.all(servers.map((s) => s.stop()));
-});
-async function server(options) {
-  const started = await startServer(options);
-  servers.push(started);
-  return started;
-}
+const { browser, server } = await testRig(after);
 
 test('with KJU STUDIO the status reads "Simulated · KJU STUDIO 1.1" once the pedal is linked', async () => {
   const { origin } = await server({ kju: true });

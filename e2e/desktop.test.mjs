@@ -1,18 +1,11 @@
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { startServer, startBrowser, openPage, keepScreenshot, statusText, dropFile, MODEL_LIST } from './harness.mjs';
+import { openPage, keepScreenshot, statusText, dropFile, MODEL_LIST, testRig } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer({ kju: true });
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const rig = await testRig(after);
+const { browser } = rig;
+const server = await rig.server({ kju: true });
 
 // A stand-in for the desktop shell's bridge, put in place before the page's
 // scripts run. Its MIDI goes to the dev server's simulated pedal, so the

@@ -1,17 +1,10 @@
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, startBrowser, openPage, keepScreenshot } from './harness.mjs';
+import { openPage, keepScreenshot, testRig } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const rig = await testRig(after);
+const { browser } = rig;
+const server = await rig.server();
 
 // Asks from inside the page and leaves the answer in window.__answer.
 const asking = (page, withField) => page.evaluate(async (withField) => {

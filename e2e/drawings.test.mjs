@@ -1,22 +1,15 @@
 // The amplifier, cabinet, unit, instrument and own-file drawings as the
 // browser shows them: contact sheets for review, and the drawing benchmark.
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median } from './harness.mjs';
+import { openPage, keepScreenshot, audit, benchmark, median, testRig } from './harness.mjs';
 import { models, CAPTURES } from '../screens/test/drawing-cases.mjs';
 import { DESIGNS } from '../screens/designs.js';
 import { gearOf } from '../screens/gear.js';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const rig = await testRig(after);
+const { browser } = rig;
+const server = await rig.server();
 
 // Every drawn model once, by the design type its drawer takes.
 const byType = {};

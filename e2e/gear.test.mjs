@@ -1,19 +1,12 @@
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median, foreignLoads, ARTIFACTS } from './harness.mjs';
+import { openPage, keepScreenshot, audit, benchmark, median, foreignLoads, ARTIFACTS, testRig } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const rig = await testRig(after);
+const { browser } = rig;
+const server = await rig.server();
 
 // Lays every model's drawing out on one page, each in a cell captioned with
 // its name, as the drawings would stand side by side in the model picker.

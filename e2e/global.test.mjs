@@ -1,20 +1,8 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import {
-  startServer, startBrowser, openPage, keepScreenshot, audit, watchCore, coreLines, eventAfter, eventCount,
-} from './harness.mjs';
+import { openPage, keepScreenshot, audit, watchCore, coreLines, eventAfter, eventCount, testRig } from './harness.mjs';
 
-const browser = await startBrowser();
-const servers = [];
-after(async () => {
-  await browser.close();
-  await Promise.all(servers.map((s) => s.stop()));
-});
-async function server(options) {
-  const started = await startServer(options);
-  servers.push(started);
-  return started;
-}
+const { browser, server } = await testRig(after);
 
 async function openGlobal(origin, ready = '#kju .panel .opt-row') {
   const page = await openPage(browser, origin);

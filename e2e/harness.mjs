@@ -308,3 +308,20 @@ export async function frameTimes(page, from = 0) {
   }
   return { link: trips ? away / trips : 0, turnaround: turns ? turn / turns : 0, length: trace.length };
 }
+
+// The browser a test file drives and the dev servers it starts; the test
+// runner's `after` closes them all once the file's tests are done.
+export async function testRig(after) {
+  const browser = await startBrowser();
+  const servers = [];
+  after(async () => {
+    await browser.close();
+    await Promise.all(servers.map((s) => s.stop()));
+  });
+  const server = async (options) => {
+    const started = await startServer(options);
+    servers.push(started);
+    return started;
+  };
+  return { browser, server };
+}

@@ -1,17 +1,10 @@
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, startBrowser, openPage, keepScreenshot, foreignLoads } from './harness.mjs';
+import { openPage, keepScreenshot, foreignLoads, testRig } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const rig = await testRig(after);
+const { browser } = rig;
+const server = await rig.server();
 
 test('the landing page shows its two ways in, with every file from its own server', async () => {
   const page = await openPage(browser, server.origin);

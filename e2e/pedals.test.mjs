@@ -1,19 +1,12 @@
 // The pedal and microphone drawings as the browser paints them: contact
 // sheets to look at, and how long a pedal drawing takes.
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median } from './harness.mjs';
+import { openPage, keepScreenshot, audit, benchmark, median, testRig } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const rig = await testRig(after);
+const { browser } = rig;
+const server = await rig.server();
 
 // A page of the site with nothing on it but what the test puts there.
 async function blankPage() {

@@ -1,20 +1,11 @@
-import { test, before, after, afterEach } from 'node:test';
+import { test, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import {
-  startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median, MODEL_LIST,
-} from './harness.mjs';
+import { startServer, openPage, keepScreenshot, audit, benchmark, median, MODEL_LIST, testRig } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const rig = await testRig(after);
+const { browser } = rig;
+const server = await rig.server();
 // A test that fails half-way still leaves no page talking to the pedal.
 afterEach(async () => {
   for (const context of browser.contexts()) await context.close();
