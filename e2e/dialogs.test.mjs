@@ -69,6 +69,9 @@ test('short messages stay 4.5 s, errors 9 s with a red border, and a new one res
   await page.clock.install();
   await page.goto(`${server.origin}/`);
   await page.locator('#landing').waitFor({ state: 'visible' });
+  // From here the page's time moves only when the test moves it, however
+  // slowly a busy machine runs the steps between.
+  await page.clock.pauseAt(Date.now() + 1000);
   const box = page.locator('#toast');
   const shown = () => box.evaluate((element) => element.classList.contains('shown'));
   await page.evaluate(async () => (await import('/dialogs.js')).toast('Saved to <b>P01-1</b>'));
@@ -79,7 +82,6 @@ test('short messages stay 4.5 s, errors 9 s with a red border, and a new one res
   assert.match(await box.getAttribute('class'), /error/);
   assert.equal(await box.evaluate((element) => getComputedStyle(element).borderTopColor), 'rgb(229, 57, 53)');
   assert.equal(await box.evaluate((element) => getComputedStyle(element).pointerEvents), 'none');
-  // The page's clock also runs on by itself a little between the steps.
   await page.clock.runFor(8800);
   assert.equal(await shown(), true);
   await page.clock.runFor(400);

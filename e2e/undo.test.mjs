@@ -1,6 +1,6 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, keepScreenshot, audit, watchConversation, linesSent, testRig } from './harness.mjs';
+import { openPage, keepScreenshot, audit, watchConversation, linesSent, pedalPreset, testRig } from './harness.mjs';
 
 const { browser, server } = await testRig(after);
 
@@ -27,9 +27,10 @@ const eventAfter = (page, from, type, has = {}) => page.waitForFunction(({ from,
 const shownPreset = (page) => page.evaluate(async () => structuredClone((await import('/state.js')).S.preset));
 
 // What the simulated pedal's edit buffer holds, byte for byte, once the
-// lines sent so far have reached it.
+// lines sent so far have reached it: the core reads the preset again only
+// after every command queued before, so once that reading is in, they are.
 async function pedalHolds(page) {
-  await page.waitForTimeout(600);
+  await pedalPreset(page);
   const response = await fetch(`${page.origin}/pedal/current`);
   return (await response.json()).record;
 }

@@ -26,9 +26,10 @@ class JackServer {
         reservation_("JACK_NO_AUDIO_RESERVATION", "1") {
     // Synchronous (-S): a client that runs late holds the cycle up instead of
     // losing that cycle's MIDI, as it would on a busy machine without
-    // realtime scheduling. MIDI moves once a cycle: 64 frames (1.3 ms) keep
-    // a round trip near what USB MIDI takes.
-    server_ = Child({"jackd", "-S", "-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "64"});
+    // realtime scheduling. MIDI moves once a cycle: 256 frames (5.3 ms), as
+    // shorter cycles overrun again and again while the other tests keep both
+    // cores busy, and an overrun cycle can lose its MIDI.
+    server_ = Child({"jackd", "-S", "-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
     if (!server_.started()) return;
     Child wait({"jack_wait", "-w", "-t", "10"});
     for (int i = 0; i < 240 && wait.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
