@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "shell/test/child.hpp"
+#include "shell/test/command.hpp"
 #include "shell/test/jack_server.hpp"
 #include "shell/test/temp_home.hpp"
 #include "shell/test/xvfb.hpp"
@@ -23,23 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-  std::string text;
-  int status = -1;
-};
-
-Output run(const std::string& command) {
-  Output output;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 4096> chunk;
-  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) output.text += chunk.data();
-  const int status = ::pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+using testing::Output;
+using testing::quoted;
+using testing::run;
 
 TEST(Package, IsLintianCleanUnpacksAndItsProgramConnectsToThePedal) {
   testing::TempFolder work;
@@ -85,12 +72,7 @@ TEST(Package, IsLintianCleanUnpacksAndItsProgramConnectsToThePedal) {
 
   // The unpacked program on a desktop of its own, with the pedal on JACK and
   // the model list where the maker's program keeps it.
-  testing::ScopedVariable h("HOME", work.path().string());
-  testing::ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-  const fs::path catalog = work.path() / "data" / "Hotone" / "Ampero Editor" / "File";
-  fs::create_directories(catalog);
-  fs::copy_file(TONELOOM_MODEL_LIST, catalog / "algorithm_50.xml");
-  testing::ScopedVariable data("XDG_DATA_HOME", (work.path() / "data").string());
+  testing::HomeWithModelList player(work.path(), TONELOOM_MODEL_LIST);
   testing::JackServer jack;
   ASSERT_TRUE(jack.up()) << "jackd did not come up";
   testing::Child pedal({TONELOOM_JACK_PEDAL});

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "shell/test/child.hpp"
+#include "shell/test/command.hpp"
 #include "shell/test/jack_server.hpp"
 #include "shell/test/temp_home.hpp"
 #include "shell/test/xvfb.hpp"
@@ -22,24 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a command prints, and its exit status.
-struct Output {
-  std::string text;
-  int status = -1;
-};
-
-Output run(const std::string& command) {
-  Output output;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 4096> chunk;
-  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) output.text += chunk.data();
-  const int status = ::pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+using testing::Output;
+using testing::quoted;
+using testing::run;
 
 TEST(Program, OpensItsOneWindowAtItsSizeUnderAVirtualDisplay) {
   testing::TempFolder home;
@@ -103,12 +89,7 @@ TEST(Program, TakesOnlyALocalDevelopmentServer) {
 // once: the pedal's ports get joined to the program's own "in" and "out".
 TEST(Program, ConnectsToTheSimulatedPedalOnJackAtStart) {
   testing::TempFolder home;
-  testing::ScopedVariable h("HOME", home.path().string());
-  testing::ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-  const fs::path catalog = home.path() / "data" / "Hotone" / "Ampero Editor" / "File";
-  fs::create_directories(catalog);
-  fs::copy_file(TONELOOM_MODEL_LIST, catalog / "algorithm_50.xml");
-  testing::ScopedVariable data("XDG_DATA_HOME", (home.path() / "data").string());
+  testing::HomeWithModelList player(home.path(), TONELOOM_MODEL_LIST);
   testing::JackServer jack;
   ASSERT_TRUE(jack.up()) << "jackd did not come up";
   testing::Child pedal({TONELOOM_JACK_PEDAL});
@@ -152,12 +133,7 @@ TEST(Program, ConnectsToTheSimulatedPedalOnJackAtStart) {
 // first message to the last packet of user preset 98, the 99th name.
 TEST(Program, BenchmarkWireTimeToThe99thNameOverJack) {
   testing::TempFolder home;
-  testing::ScopedVariable h("HOME", home.path().string());
-  testing::ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-  const fs::path catalog = home.path() / "data" / "Hotone" / "Ampero Editor" / "File";
-  fs::create_directories(catalog);
-  fs::copy_file(TONELOOM_MODEL_LIST, catalog / "algorithm_50.xml");
-  testing::ScopedVariable data("XDG_DATA_HOME", (home.path() / "data").string());
+  testing::HomeWithModelList player(home.path(), TONELOOM_MODEL_LIST);
   testing::JackServer jack;
   ASSERT_TRUE(jack.up()) << "jackd did not come up";
   const fs::path marks = home.path() / "wire-marks";

@@ -49,4 +49,21 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// A player's home as the program finds it on Linux: the maker's model list in
+// the data folder, and no session bus for the toolkit to wait on.
+class HomeWithModelList {
+ public:
+  HomeWithModelList(const std::filesystem::path& folder, const std::filesystem::path& model_list)
+      : home_("HOME", folder.string()),
+        no_bus_("DBUS_SESSION_BUS_ADDRESS", "disabled:"),
+        data_("XDG_DATA_HOME", (folder / "data").string()) {
+    const std::filesystem::path catalog = folder / "data" / "Hotone" / "Ampero Editor" / "File";
+    std::filesystem::create_directories(catalog);
+    std::filesystem::copy_file(model_list, catalog / "algorithm_50.xml");
+  }
+
+ private:
+  ScopedVariable home_, no_bus_, data_;
+};
+
 }  // namespace shell::testing
