@@ -1,30 +1,19 @@
-import { test, after, afterEach, before } from 'node:test';
+import { test, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, audit, benchmark, median,
-  watchConversation, linesSent, pedalPreset,
+  openPage, keepScreenshot, audit, benchmark, median,
+  watchConversation, linesSent, pedalPreset, testRig,
 } from './harness.mjs';
 
 const BLOCKS = ['FX1', 'FX2', 'AMP', 'NR', 'CAB', 'EQ', 'FX3', 'DLY', 'RVB'];
 const DLY = 7;
 const CAB = 4;
 
-const browser = await startBrowser();
-const servers = [];
+const { browser, server } = await testRig(after);
+const shared = await server({});
 const pages = [];
-after(async () => {
-  await browser.close();
-  await Promise.all(servers.map((s) => s.stop()));
-});
-
 afterEach(async () => {
   while (pages.length) await pages.pop().context().close().catch(() => {});
-});
-
-let shared = null;
-before(async () => {
-  shared = await startServer({});
-  servers.push(shared);
 });
 
 // Every page is closed when its test ends, passed or failed: the simulated

@@ -1,26 +1,16 @@
-import { test, after, afterEach, before } from 'node:test';
+import { test, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, startBrowser, openPage, keepScreenshot, audit, watchConversation, linesSent, pedalPreset,
+  openPage, keepScreenshot, audit, watchConversation, linesSent, pedalPreset, testRig,
 } from './harness.mjs';
 
 const BLOCKS = ['FX1', 'FX2', 'AMP', 'NR', 'CAB', 'EQ', 'FX3', 'DLY', 'RVB'];
 
-const browser = await startBrowser();
-const servers = [];
+const { browser, server } = await testRig(after);
+const shared = await server({});
 const pages = [];
-after(async () => {
-  await browser.close();
-  await Promise.all(servers.map((s) => s.stop()));
-});
 afterEach(async () => {
   while (pages.length) await pages.pop().context().close().catch(() => {});
-});
-
-let shared = null;
-before(async () => {
-  shared = await startServer({});
-  servers.push(shared);
 });
 
 // The expression pedal back on its targets, as the EXP tests need it.
