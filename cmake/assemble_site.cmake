@@ -1,5 +1,6 @@
-# Copies the screens' folder and core.wasm into the site folder; the screens'
-# own tests and build file stay behind. Writes switches.js, the build's
+# Copies the screens' folder, core.wasm and the virtual pedal (pedal.wasm and
+# its model list, pedal_models.xml) into the site folder; the screens' own
+# tests and build file stay behind. Writes switches.js, the build's
 # switches: -DFILES_ENABLED=ON makes a site that offers uploads to the pedal
 # (the browser tests build one); the site that ships leaves them off.
 file(MAKE_DIRECTORY ${DST})
@@ -9,6 +10,10 @@ if(EXISTS ${SRC})
        PATTERN CMakeLists.txt EXCLUDE)
 endif()
 file(COPY ${WASM} DESTINATION ${DST})
+if(PEDAL_WASM)
+  file(COPY ${PEDAL_WASM} DESTINATION ${DST})
+  configure_file(${PEDAL_MODELS} ${DST}/pedal_models.xml COPYONLY)
+endif()
 if(FILES_ENABLED)
   set(files_enabled true)
 else()
