@@ -3,31 +3,13 @@ import { loadavg } from 'node:os';
 import assert from 'node:assert/strict';
 import {
   openPage, keepScreenshot, audit, dropFile, benchmark, watchCore, coreLines, eventAfter, eventCount, frameTimes, testRig,
+  standInSaveWindow,
 } from './harness.mjs';
 
 const FRAME_SPACING = 5;
 
 const { browser, server } = await testRig(after);
 
-// The browser's save window, stood in for: it answers with a file handle
-// whose writes are kept in the page, or backs out when told to.
-function standInSaveWindow(page) {
-  return page.addInitScript(() => {
-    window.__saving = { asked: [], files: [], backOut: false };
-    window.showSaveFilePicker = async ({ suggestedName }) => {
-      window.__saving.asked.push(suggestedName);
-      if (window.__saving.backOut) throw new DOMException('The user aborted a request.', 'AbortError');
-      const chunks = [];
-      return {
-        name: suggestedName,
-        createWritable: async () => ({
-          write: async (text) => { chunks.push(text); },
-          close: async () => { window.__saving.files.push({ name: suggestedName, text: chunks.join('') }); },
-        }),
-      };
-    };
-  });
-}
 const savedFiles = (page) => page.evaluate(() => window.__saving.files);
 
 async function openBackupView(origin, { saveWindow = true } = {}) {

@@ -1,7 +1,7 @@
 // Runs the screens in Debian's Chromium against the dev server and its
 // simulated pedal. Nothing is downloaded: the browser is the one on PATH.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -211,6 +211,7 @@ export function pedalPreset(page) {
 export function assembleSite({ filesEnabled = false } = {}) {
   const site = mkdtempSync(join(tmpdir(), 'toneloom-site-'));
   execFileSync(process.env.CMAKE ?? 'cmake', [`-DSRC=${join(root, 'screens')}`, `-DDST=${site}`, `-DWASM=${join(SITE, 'core.wasm')}`,
+    `-DPEDAL_WASM=${join(SITE, 'pedal.wasm')}`, `-DPEDAL_MODELS=${join(SITE, 'pedal_models.xml')}`,
     `-DFILES_ENABLED=${filesEnabled ? 'ON' : 'OFF'}`, '-P', join(root, 'cmake', 'assemble_site.cmake')]);
   return site;
 }
@@ -324,4 +325,66 @@ export async function testRig(after) {
     return started;
   };
   return { browser, server };
+}
+
+// The site for a web host, as the packaging script publishes it, in a fresh
+// folder under `work`, with a stand-in for the Linux package. Gives the folder.
+export function publishSite(work, { version = '0.1.0' } = {}) {
+  const published = join(work, 'site');
+  const deb = join(work, `toneloom_${version}_amd64.deb`);
+  writeFileSync(deb, 'a stand-in for the package\n');
+  execFileSync(process.env.CMAKE ?? 'cmake', [`-DSITE=${SITE}`, `-DDST=${published}`, `-DDEB=${deb}`, `-DVERSION=${version}`,
+    '-P', join(root, 'cmake', 'publish_site.cmake')]);
+  return published;
+}
+
+// Python's own static file server on a free port of the loopback address, as
+// a web host serves the published site: no headers of ours.
+export async function staticServer(folder) {
+  const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  const origin = await new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`the static server did not start: ${said}`)), 15000);
+    const listen = (chunk) => {
+      said += chunk;
+      const found = /port (\d+)/.exec(said);
+      if (found) {
+        clearTimeout(timer);
+        done(`http://127.0.0.1:${found[1]}`);
+      }
+    };
+    child.stdout.on('data', listen);
+    child.stderr.on('data', listen);
+  });
+  return {
+    origin,
+    async stop() {
+      if (child.exitCode !== null) return;
+      const ended = new Promise((r) => child.once('exit', r));
+      child.kill();
+      await ended;
+    },
+  };
+}
+
+// The browser's save window, stood in for: it answers with a file handle
+// whose writes are kept in the page (window.__saving.files), or backs out
+// when told to.
+export function standInSaveWindow(page) {
+  return page.addInitScript(() => {
+    window.__saving = { asked: [], files: [], backOut: false };
+    window.showSaveFilePicker = async ({ suggestedName }) => {
+      window.__saving.asked.push(suggestedName);
+      if (window.__saving.backOut) throw new DOMException('The user aborted a request.', 'AbortError');
+      const chunks = [];
+      return {
+        name: suggestedName,
+        createWritable: async () => ({
+          write: async (text) => { chunks.push(text); },
+          close: async () => { window.__saving.files.push({ name: suggestedName, text: chunks.join('') }); },
+        }),
+      };
+    };
+  });
 }

@@ -3,51 +3,15 @@
 // no headers of ours, so its page carries the content-security policy itself.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import {
-  SITE, startServer, startBrowser, openPage, keepScreenshot, audit, watchPolicy, policyViolations,
+  startServer, startBrowser, openPage, keepScreenshot, audit, watchPolicy, policyViolations, publishSite, staticServer,
 } from './harness.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const work = mkdtempSync(join(tmpdir(), 'toneloom-published-'));
-const published = join(work, 'site');
-const deb = join(work, 'toneloom_0.1.0_amd64.deb');
-writeFileSync(deb, 'a stand-in for the package\n');
-execFileSync(process.env.CMAKE ?? 'cmake', [`-DSITE=${SITE}`, `-DDST=${published}`, `-DDEB=${deb}`, '-DVERSION=0.1.0',
-  '-P', join(root, 'cmake', 'publish_site.cmake')]);
-
-// Python's own static file server on a free port of the loopback address.
-async function staticServer(folder) {
-  const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
-  let said = '';
-  const origin = await new Promise((done, fail) => {
-    const timer = setTimeout(() => fail(new Error(`the static server did not start: ${said}`)), 15000);
-    const listen = (chunk) => {
-      said += chunk;
-      const found = /port (\d+)/.exec(said);
-      if (found) {
-        clearTimeout(timer);
-        done(`http://127.0.0.1:${found[1]}`);
-      }
-    };
-    child.stdout.on('data', listen);
-    child.stderr.on('data', listen);
-  });
-  return {
-    origin,
-    async stop() {
-      if (child.exitCode !== null) return;
-      const ended = new Promise((r) => child.once('exit', r));
-      child.kill();
-      await ended;
-    },
-  };
-}
+const published = publishSite(work);
 
 const host = await staticServer(published);
 const browser = await startBrowser();

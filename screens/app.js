@@ -27,8 +27,13 @@ import './global.js';
 import './backup.js';
 import { TAKERS } from './drop.js';
 import { drawFiles, droppedFile } from './userfiles.js';
+import { VIRTUAL } from './virtual.js';
+import { drawVirtualOffers, openReal, sayOwnList, wireVirtual } from './virtual_view.js';
 
-VIEWS.frame = drawFrame;
+VIEWS.frame = () => {
+  drawFrame();
+  drawVirtualOffers();
+};
 VIEWS.presets = drawPresets;
 VIEWS.files = drawFiles;
 TAKERS.files = droppedFile;
@@ -49,7 +54,8 @@ export const ACTIONS = { save };
 function wire() {
   wireUndo();
   wireList();
-  $('#open-editor').addEventListener('click', () => go('app'));
+  $('#open-editor').addEventListener('click', () => openReal());
+  wireVirtual();
   $('#brand').addEventListener('click', () => go('landing'));
   for (const button of document.querySelectorAll('[data-tab]')) {
     button.addEventListener('click', () => tab(button.dataset.tab));
@@ -114,7 +120,8 @@ export async function start() {
   await findCatalog();
   draw(...EVERYTHING);
   const view = new URLSearchParams(location.search).get('view');
-  if (view !== null || DESKTOP) {
+  if (view !== null || DESKTOP || VIRTUAL.on) {
+    if (VIRTUAL.on) sayOwnList();
     go('app');
     tab(view || 'presets');
   } else {

@@ -3,7 +3,8 @@
 import { S } from './state.js';
 import { draw } from './draw.js';
 import { core } from './connection.js';
-import { DESKTOP, SIMULATED, bridge } from './shell.js';
+import { DESKTOP, SIMULATED, bridge, besideScripts } from './shell.js';
+import { VIRTUAL } from './virtual.js';
 
 export const CATALOG_KEY = 'kju-catalog';
 
@@ -41,6 +42,17 @@ async function fromSimulator() {
   }
 }
 
+// The virtual pedal's own list, served beside it: its presets are made for
+// that list, and the maker's file is never part of this editor.
+async function fromVirtualPedal() {
+  try {
+    const response = await fetch(besideScripts('pedal_models.xml'));
+    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+  } catch {
+    return null;
+  }
+}
+
 function fromStorage() {
   try {
     const text = localStorage.getItem(CATALOG_KEY);
@@ -52,9 +64,10 @@ function fromStorage() {
 
 export async function findCatalog() {
   const sources = [];
-  if (DESKTOP) sources.push(fromShell);
+  if (VIRTUAL.on) sources.push(fromVirtualPedal);
+  else if (DESKTOP) sources.push(fromShell);
   if (SIMULATED) sources.push(fromSimulator);
-  sources.push(fromStorage);
+  if (!VIRTUAL.on) sources.push(fromStorage);
   for (const source of sources) {
     const bytes = await source();
     if (bytes && useCatalog(bytes, false)) return true;

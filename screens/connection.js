@@ -8,6 +8,7 @@ import { receive } from './receive.js';
 import { draw } from './draw.js';
 import { toast } from './dialogs.js';
 import { LINK_KIND, bridge } from './shell.js';
+import { VIRTUAL, openVirtual } from './virtual.js';
 
 export const core = new Core();
 
@@ -25,6 +26,7 @@ const effects = {
 };
 
 export function openLink(callbacks) {
+  if (VIRTUAL.on) return openVirtual(callbacks);
   if (LINK_KIND === 'simulator') return openSimulator(callbacks);
   if (LINK_KIND === 'desktop') return openDesktop(callbacks, bridge);
   return openWebMidi(callbacks);

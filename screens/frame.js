@@ -3,6 +3,7 @@
 import { $ } from './dom.js';
 import { S } from './state.js';
 import { SIMULATED } from './shell.js';
+import { VIRTUAL } from './virtual.js';
 import { connect } from './connection.js';
 
 export const TABS = ['presets', 'kju', 'files', 'backup'];
@@ -24,10 +25,13 @@ export function tab(key) {
   }
 }
 
-export function statusText(state, simulated) {
+// `kind` of pedal: true (or "simulated") for the simulated pedal behind the
+// dev server, "virtual" for the one the page runs itself.
+export function statusText(state, kind) {
   if (state.linked) {
     const pedal = state.kju ? `KJU STUDIO ${state.kju.major}.${state.kju.minor}` : 'Ampero Mini';
-    return simulated ? `Simulated · ${pedal}` : pedal;
+    if (kind === 'virtual') return `Virtual pedal · ${pedal}`;
+    return kind ? `Simulated · ${pedal}` : pedal;
   }
   return state.connecting ? 'Connecting…' : 'No pedal';
 }
@@ -35,5 +39,6 @@ export function statusText(state, simulated) {
 export function drawFrame() {
   const status = $('#status');
   status.classList.toggle('linked', S.linked);
-  status.querySelector('.status-text').textContent = statusText(S, SIMULATED);
+  status.querySelector('.status-text').textContent = statusText(S, VIRTUAL.on ? 'virtual' : SIMULATED);
+  status.classList.toggle('menu-offered', VIRTUAL.on);
 }

@@ -1,0 +1,146 @@
+// The virtual pedal: pedal.wasm run by the page in a worker, on the published
+// site as a plain static server (a web host) serves it, with no pedal and no
+// dev server anywhere.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { loadavg, tmpdir } from 'node:os';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  openPage, keepScreenshot, audit, benchmark, watchCore, watchPolicy, policyViolations, eventAfter, eventCount,
+  statusText, publishSite, staticServer, standInSaveWindow, testRig,
+} from './harness.mjs';
+
+const FRAME_SPACING = 5;
+// The frames that connecting with all 99 names and a full backup take at
+// least (the protocol benchmark counts them on the simulated pedal).
+const NAMES_FLOOR_FRAMES = 764;
+const BACKUP_FLOOR_FRAMES = 1458;
+
+const work = mkdtempSync(join(tmpdir(), 'toneloom-virtual-'));
+const host = await staticServer(publishSite(work));
+const { browser } = await testRig(after);
+after(async () => {
+  await host.stop();
+  rmSync(work, { recursive: true, force: true });
+});
+
+const toastText = (page) => page.locator('#toast').textContent();
+const started = (page) => page.waitForFunction(() => document.documentElement.dataset.started === 'true');
+
+// Times (page clock) of the press on an element and of the core's events
+// that `names` picks, recorded inside the page.
+async function markTimes(page) {
+  await page.evaluate(async () => {
+    const { session } = await import('/connection.js');
+    window.__marks = { names: 0 };
+    document.addEventListener('pointerdown', () => { window.__marks.pressed ??= performance.now(); }, true);
+    const receive = session.receive;
+    session.receive = (event) => {
+      if (event.type === 'name' && event.bank === 1 && event.patch === 98) window.__marks.names = performance.now();
+      receive(event);
+    };
+  });
+}
+
+test('"Try it without a pedal" on a static host reaches the 99 names and a full backup, with no dev server', async () => {
+  const page = await openPage(browser, host.origin);
+  await watchPolicy(page);
+  await standInSaveWindow(page);
+  await page.goto(`${host.origin}/`);
+  await started(page);
+  const tryIt = page.getByRole('button', { name: 'Try it without a pedal' });
+  assert.equal(await tryIt.isVisible(), true);
+  await keepScreenshot(page, 'virtual-landing');
+  await watchCore(page);
+  await markTimes(page);
+
+  await tryIt.click();
+  await page.waitForFunction(() => window.__marks.names > 0, null, { timeout: 30000 });
+  const names = await page.evaluate(() => ({ wall: window.__marks.names - window.__marks.pressed, out: window.__core.framesOut }));
+  assert.equal(await statusText(page), 'Virtual pedal · KJU STUDIO 1.1');
+  assert.equal(await toastText(page), 'This is a virtual pedal with its own effect list.');
+  assert.ok(new URL(page.url()).searchParams.has('virtual'), 'a reload comes back to the virtual pedal');
+  // The effect list is the virtual pedal's own, never one kept from a real pedal.
+  assert.equal(await page.evaluate(() => localStorage.getItem('kju-catalog')), null);
+  assert.equal(await page.evaluate(async () => (await import('/state.js')).S.names[1].filter(Boolean).length), 99);
+  await keepScreenshot(page, 'virtual-editor');
+
+  await page.getByRole('tab', { name: 'Backup' }).click();
+  await page.locator('#back-up-now:enabled').waitFor();
+  const from = await eventCount(page);
+  const outBefore = await page.evaluate(() => window.__core.framesOut);
+  const t0 = await page.evaluate(() => performance.now());
+  await page.locator('#back-up-now').click();
+  const backup = await eventAfter(page, from, (e) => e.type === 'backup', null, 60000);
+  const backupWall = (await page.evaluate(() => performance.now())) - t0;
+  const backupOut = (await page.evaluate(() => window.__core.framesOut)) - outBefore;
+  await page.waitForFunction(() => window.__saving.files.length === 1);
+  const file = await page.evaluate(() => window.__saving.files[0]);
+  assert.equal(file.text, backup.text);
+  const lines = file.text.trim().split('\n');
+  assert.equal(lines[0], 'KJU-AMPERO-MINI-BACKUP 1');
+  assert.equal(lines.filter((line) => line.startsWith('preset ')).length, 99);
+
+  // Idle on the virtual pedal: the page's main thread over ten seconds.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const b0 = await busy();
+  const w0 = Date.now();
+  await page.waitForTimeout(10000);
+  const idle = (100 * (await busy() - b0)) / ((Date.now() - w0) / 1000);
+
+  const ratio = (wall, floorFrames) => (wall / (floorFrames * FRAME_SPACING)).toFixed(3);
+  benchmark('virtual pedal, "Try it without a pedal" to the 99th name',
+    `${names.wall.toFixed(0)} ms, ${names.out} frames out; ${ratio(names.wall, NAMES_FLOOR_FRAMES)} × the floor of `
+    + `${NAMES_FLOOR_FRAMES} frames; load average ${loadavg()[0].toFixed(1)}`, '1.10 ×');
+  benchmark('virtual pedal, full backup',
+    `${backupWall.toFixed(0)} ms, ${backupOut} frames out; ${ratio(backupWall, BACKUP_FLOOR_FRAMES)} × the floor of `
+    + `${BACKUP_FLOOR_FRAMES} frames`, '1.10 ×');
+  benchmark('virtual pedal, idle CPU of the page', `${idle.toFixed(2)} % of one core`, 'under 2 %');
+
+  assert.deepEqual(await policyViolations(page), []);
+  assert.deepEqual(page.errors, []);
+  assert.deepEqual(await audit(page), []);
+  await page.context().close();
+});
+
+test('an edit and a save on the virtual pedal are still there after a reload, and a reset forgets them', async () => {
+  const page = await openPage(browser, host.origin);
+  await page.goto(`${host.origin}/?virtual`);
+  await started(page);
+  await page.locator('#head .name-field').waitFor();
+  assert.equal(await statusText(page), 'Virtual pedal · KJU STUDIO 1.1');
+  const field = page.locator('#head .name-field');
+  const before = await field.inputValue();
+  await field.click();
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('Kept in browser');
+  await page.keyboard.press('Control+s');
+  await page.locator('#toast', { hasText: 'Saved to P01-1' }).waitFor();
+  const kept = async () => page.evaluate(async () => (await import('/virtual.js')).VIRTUAL.kept);
+  const k0 = await kept();
+  await page.waitForFunction(async (k) => (await import('/virtual.js')).VIRTUAL.kept > k, k0);
+
+  await page.reload();
+  await started(page);
+  await watchCore(page);
+  await page.locator('#list', { hasText: 'Kept in browser' }).waitFor();
+  assert.equal(await page.locator('#head .name-field').inputValue(), 'Kept in browser');
+
+  // Reset, from the status menu.
+  await page.locator('#status-menu-button').click();
+  await page.getByRole('menuitem', { name: 'Reset the virtual pedal' }).click();
+  const dialog = page.locator('#ask');
+  await dialog.waitFor();
+  await keepScreenshot(page, 'virtual-reset-question');
+  await dialog.getByText('Reset', { exact: true }).click();
+  await page.locator('#toast', { hasText: 'The virtual pedal is as it came' }).waitFor();
+  await page.waitForFunction((name) => document.querySelector('#head .name-field')?.value === name, before);
+  await page.reload();
+  await started(page);
+  await page.waitForFunction((name) => document.querySelector('#head .name-field')?.value === name, before);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
