@@ -144,3 +144,76 @@ test('an edit and a save on the virtual pedal are still there after a reload, an
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+const row = (page, label) => page.locator('#rows .row', { has: page.locator('.row-label', { hasText: label }) });
+
+async function renameAndSave(page, label, name) {
+  await row(page, label).click();
+  await page.waitForFunction((l) => document.querySelector('#head .head-label')?.textContent === l, label);
+  await page.locator('#head .name-field').click();
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type(name);
+  await page.keyboard.press('Control+s');
+  await page.locator('#toast', { hasText: `Saved to ${label}` }).waitFor();
+}
+
+async function backUp(page) {
+  const before = await page.evaluate(() => window.__saving.files.length);
+  await page.getByRole('tab', { name: 'Backup' }).click();
+  await page.locator('#back-up-now:enabled').click();
+  await page.waitForFunction((n) => window.__saving.files.length > n, before, { timeout: 60000 });
+  return page.evaluate(() => window.__saving.files.at(-1));
+}
+
+// Each preset line and each scenes line of a backup, by patch.
+function parse(text) {
+  const presets = new Map();
+  const scenes = new Map();
+  for (const line of text.split('\n')) {
+    if (line.startsWith('preset ')) presets.set(parseInt(line.slice(9, 11), 16), line);
+    if (line.startsWith('scenes ')) scenes.set(Number(line.split(' ')[1]), line);
+  }
+  return { presets, scenes };
+}
+
+test('a backup opened without the pedal, edited and backed up again keeps every other preset byte for byte', async () => {
+  // The file: a backup of a virtual pedal whose P01-1 was renamed, so that
+  // its presets are not what a fresh virtual pedal holds.
+  const maker = await openPage(browser, host.origin);
+  await standInSaveWindow(maker);
+  await maker.goto(`${host.origin}/?virtual`);
+  await started(maker);
+  await maker.locator('#head .name-field').waitFor();
+  await renameAndSave(maker, 'P01-1', 'From the file');
+  const first = await backUp(maker);
+  await maker.context().close();
+
+  const page = await openPage(browser, host.origin);
+  await standInSaveWindow(page);
+  await page.goto(`${host.origin}/`);
+  await started(page);
+  await watchCore(page);
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
+    page.getByRole('button', { name: 'Open a backup without the pedal' }).click()]);
+  await chooser.setFiles({ name: 'my-rig.kjubackup', mimeType: 'text/plain', buffer: Buffer.from(first.text) });
+  // Every preset is written and read back: the restore takes a while.
+  await page.locator('#toast', { hasText: 'presets imported' }).waitFor({ timeout: 240000 });
+  await page.locator('#rows .row', { hasText: 'From the file' }).waitFor();
+  assert.equal(await statusText(page), 'Virtual pedal · KJU STUDIO 1.1');
+  assert.ok((await page.evaluate(() => window.__core.lines)).some((line) => /^restore 0,1,2,.*,98 \+\d+$/.test(line)));
+  await keepScreenshot(page, 'virtual-backup-opened');
+
+  await renameAndSave(page, 'P02-1', 'Edited offline');
+  const again = await backUp(page);
+  assert.equal(again.name, 'my-rig_edited.kjubackup');
+  const a = parse(first.text);
+  const b = parse(again.text);
+  assert.equal(b.presets.size, 99);
+  for (const [patch, line] of a.presets) {
+    if (patch === 3) assert.notEqual(b.presets.get(patch), line);
+    else assert.equal(b.presets.get(patch), line, `preset ${patch}`);
+  }
+  assert.deepEqual([...b.scenes.entries()], [...a.scenes.entries()]);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -29,6 +29,7 @@ import { TAKERS } from './drop.js';
 import { drawFiles, droppedFile } from './userfiles.js';
 import { VIRTUAL } from './virtual.js';
 import { drawVirtualOffers, openReal, sayOwnList, wireVirtual } from './virtual_view.js';
+import { chooseOfflineBackup } from './offline_backup.js';
 
 VIEWS.frame = () => {
   drawFrame();
@@ -56,6 +57,7 @@ function wire() {
   wireList();
   $('#open-editor').addEventListener('click', () => openReal());
   wireVirtual();
+  $('#open-backup-offline').addEventListener('click', chooseOfflineBackup);
   $('#brand').addEventListener('click', () => go('landing'));
   for (const button of document.querySelectorAll('[data-tab]')) {
     button.addEventListener('click', () => tab(button.dataset.tab));

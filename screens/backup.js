@@ -154,9 +154,17 @@ export async function openBackup(file) {
   if (note) toast(note, true);
 }
 
+// Offers that other screens add to the Import panel: a function giving an
+// element, or nothing.
+export const OFFERS = { offline: null };
+
+// The name a new backup is offered under; a backup opened without the pedal
+// names its edited copy instead.
+export const NAMING = { backup: (date) => backupName(date) };
+
 export async function backUpNow() {
   if (!S.linked || S.progress) return;
-  const target = await chooseTarget(backupName(new Date()));
+  const target = await chooseTarget(NAMING.backup(new Date()));
   if (!target) {
     // A save window that failed to open has said so already.
     if (!saveWindowFailed()) toast('Backup cancelled: nothing was read or saved');
@@ -178,7 +186,13 @@ export async function importTicked() {
   if (!S.linked || S.progress || !loaded || loaded.ticked.length === 0) return;
   const slots = [...loaded.ticked];
   const yes = await ask(`Replace ${slots.length} presets?`, replaceText(S), 'Replace them');
-  if (!yes || !S.linked || S.progress || S.loaded !== loaded) return;
+  if (!yes || S.loaded !== loaded) return;
+  startRestore(loaded, slots);
+}
+
+// The restore job of the loaded file's presets in `slots`, asked for already.
+export function startRestore(loaded, slots) {
+  if (!S.linked || S.progress) return;
   S.dirty = false;
   S.progress = { what: 'Importing presets', done: 0, total: slots.length };
   job = { kind: 'restore', file: loaded.file, slots: restoreOrder({ ...loaded, ticked: slots }), progress: S.progress };
@@ -339,7 +353,7 @@ function importPanel() {
   });
   const parts = [h('h2', { text: 'Import' }),
     h('p', { text: 'Choose a backup file and tick the presets to put back. Nothing changes before you confirm.' }),
-    choose];
+    choose, OFFERS.offline?.() ?? null];
   if (loaded) {
     const importButton = h('button', {
       type: 'button', class: 'btn gold', id: 'import-ticked', text: importLabel(loaded.ticked.length),

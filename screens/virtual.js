@@ -69,8 +69,30 @@ export async function openVirtual({ onFrame }, makeWorker = moduleWorker) {
   };
 }
 
+// The backup file the virtual pedal was loaded from in this tab, if any: its
+// backups are that file edited.
+const ORIGIN_KEY = 'kju-virtual-from';
+
+export function backupOrigin() {
+  try {
+    return globalThis.sessionStorage?.getItem(ORIGIN_KEY) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+export function setBackupOrigin(name) {
+  try {
+    if (name) sessionStorage.setItem(ORIGIN_KEY, name);
+    else sessionStorage.removeItem(ORIGIN_KEY);
+  } catch {
+    // Without storage the name serves until the page is reloaded.
+  }
+}
+
 // The pedal as it came, its kept memory forgotten.
 export async function resetVirtual(makeWorker = moduleWorker) {
+  setBackupOrigin(null);
   const pedal = await pedalWorker(makeWorker);
   const done = answered('reset');
   pedal.postMessage({ type: 'reset' });

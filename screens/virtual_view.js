@@ -31,7 +31,7 @@ function markAddress(on) {
   history.replaceState(history.state, '', url.href.replace(/virtual=(&|$)/, 'virtual$1'));
 }
 
-async function switchTo(on) {
+export async function switchTo(on) {
   VIRTUAL.on = on;
   session.close();
   forget(S);
@@ -128,5 +128,6 @@ export function wireVirtual() {
 
 export function drawVirtualOffers() {
   $('#try-virtual').hidden = !virtualOffered();
+  $('#open-backup-offline').hidden = !virtualOffered();
   $('#status-menu-button').hidden = !VIRTUAL.on;
 }
