@@ -19,11 +19,24 @@ if(FILES_ENABLED)
 else()
   set(files_enabled false)
 endif()
-set(switches "// Written by the build: whether this site offers uploads to the pedal.\nexport const FILES_ENABLED = ${files_enabled};\n")
+# OFFLINE: whether the site keeps its files for use without internet; only
+# the publishing step, which writes the service worker's list, turns it on.
+set(switches "// Written by the build: whether this site offers uploads to the pedal, and\n// whether it keeps its files for use without internet.\nexport const FILES_ENABLED = ${files_enabled};\nexport const OFFLINE = false;\n")
 # Rewritten only when it changes, so an unchanged site keeps its file times.
 if(EXISTS ${DST}/switches.js)
   file(READ ${DST}/switches.js written)
 endif()
 if(NOT "${written}" STREQUAL "${switches}")
   file(WRITE ${DST}/switches.js "${switches}")
+endif()
+
+# The installed app's icons, drawn from the same picture as the package's.
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT AND EXISTS ${SRC}/assets/icon.svg)
+  foreach(size 192 512)
+    set(png ${DST}/assets/icon-${size}.png)
+    if(NOT EXISTS ${png} OR ${SRC}/assets/icon.svg IS_NEWER_THAN ${png})
+      execute_process(COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${SRC}/assets/icon.svg COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  endforeach()
 endif()

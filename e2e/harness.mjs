@@ -65,6 +65,15 @@ export async function startBrowser() {
   return chromium.launch({ executablePath: chromiumPath(), args: BROWSER_FLAGS });
 }
 
+// A browser with a profile of its own in `folder`, as a person's browser is
+// (not a private window): what installing an app needs.
+export async function startProfile(folder) {
+  // Without a person's visits to weigh, Chromium offers installing at once.
+  return chromium.launchPersistentContext(folder, {
+    executablePath: chromiumPath(), args: [...BROWSER_FLAGS, '--bypass-app-banner-engagement-checks'], viewport: { width: 1272, height: 830 },
+  });
+}
+
 // A page that records every address it loads and every script error.
 export async function openPage(browser, origin) {
   const context = await browser.newContext({ viewport: { width: 1272, height: 830 } });
@@ -329,11 +338,12 @@ export async function testRig(after) {
 
 // The site for a web host, as the packaging script publishes it, in a fresh
 // folder under `work`, with a stand-in for the Linux package. Gives the folder.
-export function publishSite(work, { version = '0.1.0' } = {}) {
+// `site`: the built site to publish, the build's own by default.
+export function publishSite(work, { version = '0.1.0', site = SITE } = {}) {
   const published = join(work, 'site');
   const deb = join(work, `toneloom_${version}_amd64.deb`);
   writeFileSync(deb, 'a stand-in for the package\n');
-  execFileSync(process.env.CMAKE ?? 'cmake', [`-DSITE=${SITE}`, `-DDST=${published}`, `-DDEB=${deb}`, `-DVERSION=${version}`,
+  execFileSync(process.env.CMAKE ?? 'cmake', [`-DSITE=${site}`, `-DDST=${published}`, `-DDEB=${deb}`, `-DVERSION=${version}`,
     '-P', join(root, 'cmake', 'publish_site.cmake')]);
   return published;
 }
@@ -387,4 +397,17 @@ export function standInSaveWindow(page) {
       };
     };
   });
+}
+
+// Waits until `fn`, evaluated in the page (it may be async), gives a truthy
+// value; gives that value. Polled from here, so a promise is awaited and a
+// page that loads itself again is asked anew.
+export async function until(page, fn, arg = null, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(fn, arg).catch(() => null);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`the page did not come to what the test waits for within ${timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
 }

@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   openPage, keepScreenshot, audit, benchmark, watchCore, watchPolicy, policyViolations, eventAfter, eventCount,
-  statusText, publishSite, staticServer, standInSaveWindow, testRig,
+  statusText, publishSite, staticServer, until, standInSaveWindow, testRig,
 } from './harness.mjs';
 
 const FRAME_SPACING = 5;
@@ -121,7 +121,7 @@ test('an edit and a save on the virtual pedal are still there after a reload, an
   await page.locator('#toast', { hasText: 'Saved to P01-1' }).waitFor();
   const kept = async () => page.evaluate(async () => (await import('/virtual.js')).VIRTUAL.kept);
   const k0 = await kept();
-  await page.waitForFunction(async (k) => (await import('/virtual.js')).VIRTUAL.kept > k, k0);
+  await until(page, async (k) => (await import('/virtual.js')).VIRTUAL.kept > k, k0);
 
   await page.reload();
   await started(page);

@@ -30,6 +30,7 @@ import { drawFiles, droppedFile } from './userfiles.js';
 import { VIRTUAL } from './virtual.js';
 import { drawVirtualOffers, openReal, sayOwnList, wireVirtual } from './virtual_view.js';
 import { chooseOfflineBackup } from './offline_backup.js';
+import { keepForOffline, offerInstalling } from './offline.js';
 
 VIEWS.frame = () => {
   drawFrame();
@@ -113,6 +114,8 @@ function wire() {
 
 export async function start() {
   wire();
+  offerInstalling();
+  keepForOffline();
   if (!DESKTOP) offerDownloads();
   try {
     await core.load(besideScripts('core.wasm'));
