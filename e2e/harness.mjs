@@ -68,9 +68,8 @@ export async function startBrowser() {
 // A browser with a profile of its own in `folder`, as a person's browser is
 // (not a private window): what installing an app needs.
 export async function startProfile(folder) {
-  // Without a person's visits to weigh, Chromium offers installing at once.
   return chromium.launchPersistentContext(folder, {
-    executablePath: chromiumPath(), args: [...BROWSER_FLAGS, '--bypass-app-banner-engagement-checks'], viewport: { width: 1272, height: 830 },
+    executablePath: chromiumPath(), args: BROWSER_FLAGS, viewport: { width: 1272, height: 830 },
   });
 }
 

@@ -39,9 +39,11 @@ async function controlled(page) {
 }
 const cacheNames = (page) => page.evaluate(async () => (await caches.keys()).sort());
 
-test('Chromium finds the site installable and offers "Install the app" with its line', async () => {
+test('Chromium finds the site installable and offers "Install the app" with its line', async (t) => {
   // A profile of its own: a private window installs nothing.
   const context = await startProfile(join(work, 'profile'));
+  // Its own browser: closed whatever the test finds.
+  t.after(() => context.close());
   const page = context.pages()[0] ?? await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
@@ -56,16 +58,29 @@ test('Chromium finds the site installable and offers "Install the app" with its 
   assert.equal(manifest.start_url, './');
   for (const icon of manifest.icons) assert.equal((await fetch(new URL(icon.src, `${host.origin}/`))).status, 200, icon.src);
 
-  // Where the browser offers installing, the landing page says so.
+  // Where the browser offers installing, the landing page says so. Headless
+  // Chromium offers it only now and then, by its own heuristics, so the
+  // browser's offer is stood in for, as the save window is elsewhere: an
+  // event of the same name whose prompt() records that it was called.
   const offer = page.locator('#install');
-  await offer.waitFor({ timeout: 15000 });
+  assert.equal(await offer.isVisible(), false);
+  await page.evaluate(() => {
+    const event = new Event('beforeinstallprompt', { cancelable: true });
+    window.__prompted = 0;
+    event.prompt = async () => { window.__prompted += 1; };
+    event.userChoice = Promise.resolve({ outcome: 'accepted' });
+    window.dispatchEvent(event);
+  });
+  await offer.waitFor();
   assert.equal(await offer.locator('#install-app').innerText(), 'Install the app');
   assert.equal(await offer.locator('p').innerText(),
     'Windows, macOS, ChromeOS and Linux: the editor in its own window, working without internet.');
   await keepScreenshot(page, 'landing-install');
+  await offer.locator('#install-app').click();
+  await offer.waitFor({ state: 'hidden' });
+  assert.equal(await page.evaluate(() => window.__prompted), 1);
   assert.deepEqual(await policyViolations(page), []);
   assert.deepEqual(page.errors, []);
-  await context.close();
 });
 
 test('after the first visit, with the browser offline, a reload opens the landing page and the virtual pedal', async () => {

@@ -119,9 +119,12 @@ test('an edit and a save on the virtual pedal are still there after a reload, an
   await page.keyboard.type('Kept in browser');
   await page.keyboard.press('Control+s');
   await page.locator('#toast', { hasText: 'Saved to P01-1' }).waitFor();
-  const kept = async () => page.evaluate(async () => (await import('/virtual.js')).VIRTUAL.kept);
-  const k0 = await kept();
-  await until(page, async (k) => (await import('/virtual.js')).VIRTUAL.kept > k, k0);
+  // The memory the browser keeps holds the new name before the page goes.
+  await until(page, async (name) => {
+    const { keptMemory } = await import('/pedal_store.js');
+    const memory = await keptMemory();
+    return memory !== null && new TextDecoder('latin1').decode(memory).includes(name);
+  }, 'Kept in browser');
 
   await page.reload();
   await started(page);

@@ -40,5 +40,4 @@ export function drawFrame() {
   const status = $('#status');
   status.classList.toggle('linked', S.linked);
   status.querySelector('.status-text').textContent = statusText(S, VIRTUAL.on ? 'virtual' : SIMULATED);
-  status.classList.toggle('menu-offered', VIRTUAL.on);
 }

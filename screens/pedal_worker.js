@@ -2,8 +2,8 @@
 // with its memory kept in the browser (IndexedDB) across visits. The page
 // sends { type: 'open', wasm } once, then { type: 'frame', bytes } for every
 // frame and { type: 'reset' } to start the pedal afresh; the worker answers
-// 'ready' or 'failed', 'frames' with the pedal's frames as they leave,
-// 'kept' after each write of the memory, and 'reset' when done.
+// 'ready' or 'failed', 'frames' with the pedal's frames as they leave, and
+// 'reset' when done.
 import { PedalModule } from './pedal_module.js';
 import { keptMemory, keepMemory, forgetMemory } from './pedal_store.js';
 
@@ -45,7 +45,6 @@ async function keep() {
   kept = memory;
   try {
     await keepMemory(memory);
-    postMessage({ type: 'kept' });
   } catch {
     // A browser that refuses storage still has the pedal for this visit.
   }

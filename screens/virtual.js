@@ -10,8 +10,6 @@ import { besideScripts } from './shell.js';
 export const VIRTUAL = {
   // Chosen by the address (`?virtual`) or by "Try it without a pedal".
   on: new URLSearchParams(globalThis.location?.search ?? '').has('virtual'),
-  // How many times the memory was written to the browser's storage.
-  kept: 0,
 };
 
 let worker = null;
@@ -29,8 +27,6 @@ function pedalWorker(makeWorker) {
     worker.onmessage = ({ data }) => {
       if (data?.type === 'frames') {
         for (const frame of data.frames) listener?.(frame);
-      } else if (data?.type === 'kept') {
-        VIRTUAL.kept += 1;
       } else if (data?.type === 'ready') {
         done(worker);
       } else if (data?.type === 'failed') {
