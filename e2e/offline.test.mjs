@@ -61,9 +61,9 @@ test('Chromium finds the site installable and offers "Install the app" with its 
   // Where the browser offers installing, the landing page says so. Headless
   // Chromium offers it only now and then, by its own heuristics, so the
   // browser's offer is stood in for, as the save window is elsewhere: an
-  // event of the same name whose prompt() records that it was called.
+  // event of the same name whose prompt() records that it was called. It
+  // takes the place of a real offer that came first.
   const offer = page.locator('#install');
-  assert.equal(await offer.isVisible(), false);
   await page.evaluate(() => {
     const event = new Event('beforeinstallprompt', { cancelable: true });
     window.__prompted = 0;
