@@ -2,7 +2,10 @@
 # the content-security policy as a meta element in its page (a static host
 # sends no headers of ours), and the published downloads with the Linux
 # package beside them, listed in downloads/latest.json for the landing page.
-#   cmake -DSITE=<built site> -DDST=<folder> -DDEB=<package> -DVERSION=<x.y.z> -P publish_site.cmake
+# The package's screenshots go under screenshots/, where its metainfo says
+# they are.
+#   cmake -DSITE=<built site> -DDST=<folder> -DDEB=<package> -DVERSION=<x.y.z>
+#         [-DSCREENSHOTS=<folder>] -P publish_site.cmake
 foreach(name SITE DST DEB VERSION)
   if(NOT ${name})
     message(FATAL_ERROR "publish_site: -D${name}=... is needed")
@@ -39,4 +42,7 @@ file(WRITE ${DST}/downloads/latest.json
   }
 }
 ")
+if(SCREENSHOTS)
+  file(COPY ${SCREENSHOTS}/ DESTINATION ${DST}/screenshots)
+endif()
 message(STATUS "publish_site: ${DST}")
