@@ -55,12 +55,14 @@ export async function connect() {
   forget(S);
   S.connecting = true;
   S.problem = '';
+  S.problemDetail = '';
   draw(...EVERYTHING);
   try {
     await session.connect();
   } catch (error) {
     S.connecting = false;
     S.problem = error?.message ?? String(error);
+    S.problemDetail = error?.detail ?? '';
     draw('frame', 'presets');
   }
 }

@@ -14,6 +14,7 @@ function noPedal() {
     h('h2', { text: S.connecting ? 'Looking for your pedal…' : 'Connect your Ampero Mini' }),
     h('p', { text: 'Plug it in with a USB cable. The official Ampero Editor must be closed while this one is open.' }),
     S.problem ? h('p', { class: 'problem', text: problemText(S.problem) }) : null,
+    S.problem && S.problemDetail ? h('p', { class: 'problem-detail small', text: S.problemDetail }) : null,
     S.connecting ? null : h('button', { type: 'button', class: 'btn gold', id: 'connect', text: 'Connect', onclick: () => connect() }));
 }
 

@@ -1,7 +1,8 @@
 // The three links that carry MIDI frames between the core and the pedal, and
 // the choice between them. Each opener gives back { send, close, now? } or
-// fails with an error whose message is "unsupported", "denied", "notfound",
-// or a text of the desktop shell's to show unchanged.
+// fails with an error whose message is "unsupported", "denied", "nomidi",
+// "notfound", or a text of the desktop shell's to show unchanged. A failure
+// of the browser's own carries its error's name and message as `detail`.
 import { patientClock } from './clock.js';
 
 const LOCAL_HOSTS = new Set(['127.0.0.1', 'localhost']);
@@ -26,13 +27,27 @@ function firstPedalPort(ports) {
   return null;
 }
 
+// The two names under which a browser says that the user (or the site's
+// settings) refused MIDI; any other failure means it found no MIDI to offer,
+// as Chromium on a computer without a sound system ("InvalidStateError:
+// Platform dependent initialization failed").
+const REFUSALS = new Set(['SecurityError', 'NotAllowedError']);
+
+const nameOf = (error) => {
+  if (error === null || typeof error !== 'object') return String(error);
+  const name = String(error.name ?? 'Error');
+  return error.message ? `${name}: ${error.message}` : name;
+};
+
 export async function openWebMidi({ onFrame, onLost }, navigator = globalThis.navigator) {
   if (typeof navigator?.requestMIDIAccess !== 'function') throw new Error('unsupported');
   let access;
   try {
     access = await navigator.requestMIDIAccess({ sysex: true });
-  } catch {
-    throw new Error('denied');
+  } catch (error) {
+    const failure = new Error(REFUSALS.has(error?.name) ? 'denied' : 'nomidi');
+    failure.detail = nameOf(error);
+    throw failure;
   }
   const input = firstPedalPort(access.inputs);
   const output = firstPedalPort(access.outputs);

@@ -11,6 +11,7 @@ export const PROBLEMS = {
   unsupported:
     'This browser cannot talk to USB MIDI. Use Chrome, Edge, Firefox or Opera, or download the app.',
   denied: 'MIDI was not allowed. Allow it in the address bar (or in the site settings) and try again.',
+  nomidi: 'This browser found no MIDI system on this computer. Plug the pedal in, or try the desktop program.',
   notfound: 'No Ampero Mini found. Plug it in with a USB cable, close other editors, and try again.',
 };
 
@@ -30,6 +31,7 @@ export const S = {
   linked: false,
   connecting: false,
   problem: '',
+  problemDetail: '',
   kju: null,
   catalog: null,
   preset: null,

@@ -56,7 +56,22 @@ test('Web MIDI: missing, refused and pedal-less accesses fail with their keys', 
     () => 'opened', (error) => error.message);
   assert.equal(await fail(undefined), 'unsupported');
   assert.equal(await fail({}), 'unsupported');
-  assert.equal(await fail({ requestMIDIAccess: async () => { throw new Error('NotAllowedError'); } }), 'denied');
+  // Refusal is told by the error's name, as browsers give it; any other
+  // failure is a computer without MIDI. The name travels as the detail.
+  const named = (name, message) => Object.assign(new Error(message), { name });
+  for (const [thrown, key, detail] of [
+    [named('NotAllowedError', 'refused'), 'denied', 'NotAllowedError: refused'],
+    [named('SecurityError', ''), 'denied', 'SecurityError'],
+    [named('InvalidStateError', 'Platform dependent initialization failed'), 'nomidi',
+      'InvalidStateError: Platform dependent initialization failed'],
+    [new Error('NotAllowedError'), 'nomidi', 'Error: NotAllowedError'],
+    ['gone', 'nomidi', 'gone'],
+  ]) {
+    const error = await openWebMidi({ onFrame() {}, onLost() {} }, { requestMIDIAccess: async () => { throw thrown; } })
+      .then(() => null, (e) => e);
+    assert.equal(error?.message, key, detail);
+    assert.equal(error.detail, detail);
+  }
   assert.equal(await fail({ requestMIDIAccess: async () => midiAccess({ inputs: [] }) }), 'notfound');
   assert.equal(await fail({ requestMIDIAccess: async () => midiAccess({ outputs: ['Synth'] }) }), 'notfound');
 });
