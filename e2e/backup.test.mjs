@@ -300,6 +300,37 @@ test('a file that is no backup gives the core\'s reason, keeps the file loaded b
   await page.context().close();
 });
 
+test('a large damaged backup chosen by the player is read off the page and offers its sound presets', async () => {
+  const { origin } = await server({ kju: true, flags: ['--seed', '9'] });
+  const page = await openBackupView(origin);
+  // Every preset line eleven times more: past the 99 slots each repeats
+  // one, so 1,089 lines are damaged in a file of about 1.1 MB.
+  const lines = source.text.split('\n');
+  const presets = lines.filter((line) => line.startsWith('preset '));
+  const text = [lines[0], ...Array(12).fill(presets).flat(), ...lines.slice(1).filter((line) => !line.startsWith('preset '))].join('\n');
+  assert.ok(text.length > 1 << 20);
+  await page.evaluate(() => {
+    window.__longest = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.__longest = Math.max(window.__longest, entry.duration);
+    }).observe({ type: 'longtask' });
+  });
+  const workers = [];
+  page.on('worker', (worker) => workers.push(worker.url()));
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.locator('#choose-file').click()]);
+  await chooser.setFiles({ name: 'large.kjubackup', mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await page.waitForFunction(() => document.querySelector('#backup .loaded-line b')?.textContent === 'large.kjubackup', null, { timeout: 30000 });
+  assert.equal(await page.locator('.backup-list li').count(), 99);
+  assert.ok(workers.some((url) => url.endsWith('backup-worker.js')), `read by the worker: ${workers}`);
+  const note = await page.locator('#backup .salvage-note').textContent();
+  assert.match(note, /^Lines 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, … \(1089 in all\) of large\.kjubackup are damaged and were left out\./);
+  assert.equal(await page.locator('#backup .reading-line').count(), 0, 'the reading line goes once the file is read');
+  benchmark('a 1.1 MB backup with 1,089 damaged lines', `longest task of the page while it was read: ${(await page.evaluate(() => window.__longest)).toFixed(0)} ms`, 'under 50 ms');
+  assert.deepEqual(await coreLines(page), [], 'nothing reached the pedal');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a damaged or cut backup loads only what is sound, says which lines were left out, and restores that', async () => {
   const { origin } = await server({ kju: true, flags: ['--seed', '9'] });
   const page = await openBackupView(origin);

@@ -8,8 +8,9 @@ import { VIEWS, draw } from './draw.js';
 import { HOOKS, core, send } from './connection.js';
 import { ask, toast } from './dialogs.js';
 import { tab } from './frame.js';
-import { DESKTOP } from './shell.js';
+import { DESKTOP, besideScripts } from './shell.js';
 import { backupName, chooseTarget, saveWindowFailed, writeBackup as keepBackup } from './files.js';
+import { LARGE_BACKUP, readBackupText, readInWorker, sizeText } from './backup-reader.js';
 
 // The job started from this view, if one runs: what it is, the slots it
 // writes in the order the pedal takes them, and the last progress seen.
@@ -17,6 +18,8 @@ let job = null;
 // How the last job ended, kept on the view until the next one starts.
 let outcome = null;
 let cancelling = false;
+// The line shown while a large file is being read.
+let reading = null;
 
 // The Replace question's text.
 export function replaceText(state) {
@@ -64,52 +67,13 @@ export function restoreReach(slots, done, finished) {
   return parts.join(' ');
 }
 
-const DAMAGED = /^the backup is damaged at line (\d+)$/;
-const INCOMPLETE = 'the backup file is incomplete';
-
-// A backup the core refuses for damaged lines or for a missing end is read
-// again without those lines and with an end that counts what is left, so the
-// presets that are sound can still go back. `read` is the core's summary.
-// Gives { text, info, dropped, scenesLost, cut } or null when nothing can be
-// saved (not a backup at all, or no sound preset left).
-export function salvage(text, read) {
-  // The core counts only lines that are not blank; `lines` keeps, for each of
-  // those, its number in the file as an editor would show it.
-  let lines = text.split('\n').map((line, i) => ({ text: line, number: i + 1 })).filter((line) => line.text.trim() !== '');
-  const dropped = [];
-  const scenesLost = [];
-  let cut = false;
-  const joined = () => `${lines.map((line) => line.text).join('\n')}\n`;
-  let info = read(text);
-  for (let rounds = 0; info?.error && rounds <= lines.length; rounds += 1) {
-    const damaged = DAMAGED.exec(info.error);
-    if (damaged) {
-      const at = Number(damaged[1]) - 1;
-      if (at < 1 || at >= lines.length) return null;
-      const [line] = lines.splice(at, 1);
-      dropped.push(line.number);
-      const scenes = /^\s*scenes\s+\+?(\d+)\s/.exec(line.text);
-      if (scenes) scenesLost.push(Number(scenes[1]));
-    } else if (info.error === INCOMPLETE && !cut) {
-      // Whatever end line there was counted presets that are gone or never came.
-      cut = !lines.some((line) => /^\s*end\b/.test(line.text)) || dropped.length === 0;
-      lines = lines.filter((line) => !/^\s*end\b/.test(line.text));
-      const count = lines.filter((line) => /^\s*preset /.test(line.text)).length;
-      lines.push({ text: `end ${count}`, number: null });
-    } else {
-      return null;
-    }
-    info = read(joined());
-  }
-  if (info?.error || !info?.presets?.length) return null;
-  return { text: joined(), info, dropped, scenesLost, cut };
-}
-
 // What a salvaged file is missing, said once when it loads and kept beside
-// its list.
+// its list. A file damaged all over names its first few lines and the count.
+const SHOWN_LINES = 10;
 function salvageNote(file, { dropped, scenesLost, cut }) {
   const parts = [];
   if (dropped.length === 1) parts.push(`Line ${dropped[0]} of ${file} is damaged and was left out.`);
+  else if (dropped.length > SHOWN_LINES) parts.push(`Lines ${dropped.slice(0, SHOWN_LINES).join(', ')}, … (${dropped.length} in all) of ${file} are damaged and were left out.`);
   else if (dropped.length > 1) parts.push(`Lines ${dropped.join(', ')} of ${file} are damaged and were left out.`);
   if (cut) parts.push(`${file} ends too early: the presets before the cut are loaded.`);
   if (scenesLost.length) {
@@ -119,14 +83,32 @@ function salvageNote(file, { dropped, scenesLost, cut }) {
   return parts.join(' ');
 }
 
+// A large file is read off the page's main task, with a line on the view
+// that says so; a page where no worker starts reads it itself.
+async function readBackup(file, text) {
+  const read = (t) => core.backupInfo(t);
+  if (text.length <= LARGE_BACKUP) return readBackupText(text, read);
+  reading = `Reading ${file.name} (${sizeText(text.length)})…`;
+  draw('backup');
+  try {
+    return await readInWorker(text, besideScripts('core.wasm'));
+  } catch {
+    return readBackupText(text, read);
+  } finally {
+    reading = null;
+    draw('backup');
+  }
+}
+
 // Reads a chosen or dropped file and, when the core finds presets in it,
 // makes it the loaded file with every preset ticked.
 export async function openBackup(file) {
   let text;
   let info;
+  let saved;
   try {
     text = await file.text();
-    info = core.backupInfo(text);
+    ({ info, saved } = await readBackup(file, text));
   } catch (error) {
     toast(`Could not read ${file.name}: ${error?.message ?? error}`, true);
     return;
@@ -134,7 +116,6 @@ export async function openBackup(file) {
   let note = null;
   let lost = [];
   if (info?.error) {
-    const saved = salvage(text, (t) => core.backupInfo(t));
     if (!saved) {
       toast(info.error, true);
       return;
@@ -339,7 +320,8 @@ function importPanel() {
   });
   const parts = [h('h2', { text: 'Import' }),
     h('p', { text: 'Choose a backup file and tick the presets to put back. Nothing changes before you confirm.' }),
-    choose];
+    choose,
+    reading ? h('p', { class: 'reading-line', role: 'status', text: reading }) : null];
   if (loaded) {
     const importButton = h('button', {
       type: 'button', class: 'btn gold', id: 'import-ticked', text: importLabel(loaded.ticked.length),

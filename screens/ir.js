@@ -12,8 +12,9 @@ export const FADE = 96;
 
 // Rates a real recording can have. Outside them the header is lying, and
 // believing it would cost the page seconds of resampling for nothing.
-const LOWEST_RATE = 1000;
-const HIGHEST_RATE = 768000;
+// The sample rates a file of the player's may have (WAV and NAM alike).
+export const LOWEST_RATE = 1000;
+export const HIGHEST_RATE = 768000;
 
 const ZEROS = 24; // zero crossings of the resampling filter on each side
 
@@ -267,8 +268,10 @@ export function convert(input, fileName) {
 
   let level = 0;
   for (const value of values) level = Math.max(level, Math.abs(value));
+  // Float samples far beyond full scale can overflow the filter's sums: what
+  // is left then is no sound at all, however loud the file claims to be.
   const factor = PEAK / level;
-  if (!Number.isFinite(factor)) throw new Error(WAV_TEXTS.silent);
+  if (!Number.isFinite(level) || !Number.isFinite(factor) || factor <= 0) throw new Error(WAV_TEXTS.silent);
   const samples = new Int32Array(TAPS);
   for (let i = 0; i < TAPS; i += 1) {
     samples[i] = Math.max(-(FULL - 1), Math.min(FULL - 1, Math.round(values[i] * factor * FULL)));

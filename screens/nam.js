@@ -1,11 +1,12 @@
 // What is inside a NAM capture file, read before anything else is done with
 // it, and the lines that tell the player about it. No page in here.
-import { cleanName, kiloHertz } from './ir.js';
+import { HIGHEST_RATE, LOWEST_RATE, cleanName, kiloHertz } from './ir.js';
 
 export const NAM_TEXTS = {
   unreadable: 'This is not a NAM file: it is not readable text.',
   noArchitecture: 'This is not a NAM file: it has no architecture.',
   noWeights: 'This is not a NAM file: it has no weights.',
+  rate: (rate) => `Captures made at ${rate} Hz are not supported.`,
 };
 
 const isObject = (value) => typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -34,7 +35,9 @@ export function readNam(source, fileName) {
   const model = text(meta.gear_model);
   const type = text(meta.gear_type);
   const gear = [make, model.toLowerCase() === make.toLowerCase() ? '' : model].filter(Boolean).join(' ');
-  const rate = Number.isFinite(file.sample_rate) && file.sample_rate > 0 ? file.sample_rate : 48000;
+  // Older captures say no rate: they were all made at 48 kHz.
+  const rate = file.sample_rate ?? 48000;
+  if (typeof rate !== 'number' || !(rate >= LOWEST_RATE && rate <= HIGHEST_RATE)) throw new Error(NAM_TEXTS.rate(rate));
 
   return {
     name: cleanName(text(meta.name) || gear || fileName, 'NAM', false),

@@ -12,7 +12,13 @@ std::string backup_info(std::string_view text) {
   Json j;
   j.object();
   if (!parsed.collection) {
-    j.str("error", parsed.error).end();
+    j.str("error", parsed.error);
+    if (!parsed.damaged.empty()) {
+      j.key("damaged").array();
+      for (const std::size_t line : parsed.damaged) j.num(line);
+      j.end();
+    }
+    j.end();
     return j.take();
   }
   j.key("presets").array();

@@ -42,7 +42,9 @@ TEST(BackupInfo, AnswersTheParsersMessage) {
   EXPECT_EQ(backup_info("something else\n"), R"({"error":"this is not an KJU Ampero Mini backup"})");
   EXPECT_EQ(backup_info("KJU-AMPERO-MINI-BACKUP 1\n"), R"({"error":"the backup file is incomplete"})");
   EXPECT_EQ(backup_info("KJU-AMPERO-MINI-BACKUP 1\npreset 00\nend 1\n"),
-            R"({"error":"the backup is damaged at line 2"})");
+            R"({"error":"the backup is damaged at line 2","damaged":[2]})");
+  EXPECT_EQ(backup_info("KJU-AMPERO-MINI-BACKUP 1\npreset 00\nglobals 0\npreset 01\nend 1\n"),
+            R"({"error":"the backup is damaged at line 2","damaged":[2,3,4]})");
 }
 
 TEST(BackupInfo, InvalidUtf8CountsAsAnEmptyText) {

@@ -2,7 +2,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
-import { labels, replaceText, restoreOrder, restoreReach, salvage } from '../backup.js';
+import { labels, replaceText, restoreOrder, restoreReach } from '../backup.js';
+import { salvage } from '../salvage.js';
 import { Core } from '../core.js';
 
 const fromRoot = (path) => fileURLToPath(new URL(`../../${path}`, import.meta.url));
@@ -86,6 +87,27 @@ test('a backup with damaged lines, or cut short, loads the presets that are soun
     assert.deepEqual([saved.dropped, saved.cut], [dropped, cut], what);
     // What is offered for restoring is itself a sound backup.
     assert.equal(read(saved.text).error, undefined, what);
+  }
+});
+
+test('a file with every scenes line and some preset lines damaged keeps all its sound presets, in three readings', { skip: !real && 'no core.wasm with backup_info was built' }, () => {
+  const slots = Array.from({ length: 99 }, (_, i) => i);
+  const lines = backup(slots).trimEnd().split('\n');
+  const presetLines = lines.slice(1, -1).map((line, patch) => ([5, 50, 97].includes(patch) ? 'preset 00' : line));
+  const text = [lines[0], ...presetLines, ...slots.map((patch) => `scenes ${patch} zz -`), 'end 99', ''].join('\n');
+  // The core that names every damaged line at once, and one that names only the first.
+  const oneAtATime = (t) => {
+    const { damaged, ...rest } = read(t);
+    return rest;
+  };
+  for (const [what, reader] of [['every line at once', read], ['one line at a time', oneAtATime]]) {
+    let readings = 0;
+    const saved = salvage(text, (t) => { readings += 1; return reader(t); });
+    assert.ok(saved, what);
+    assert.deepEqual(saved.info.presets.map((p) => p.patch), slots.filter((p) => ![5, 50, 97].includes(p)), what);
+    assert.equal(saved.scenesLost.length, 99, what);
+    assert.deepEqual(saved.dropped.slice(0, 3), [7, 52, 99], what);
+    if (reader === read) assert.equal(readings, 3, 'as it came, without its damaged lines, with its end mended');
   }
 });
 

@@ -282,6 +282,30 @@ describe('files that are not what they say', () => {
     assert.throws(() => convert(wavFile({ code: 3, bits: 32, data: float32([NaN, Infinity]) }), 'x.wav'), { message: WAV_TEXTS.silent });
   });
 
+  test('float samples so large that the filter sums overflow never give a silent IR "lowered by Infinity dB"', () => {
+    const float64 = (at) => {
+      const bytes = new Uint8Array(400 * 8);
+      for (let i = 0; i < 400; i += 1) new DataView(bytes.buffer).setFloat64(i * 8, at(i), true);
+      return bytes;
+    };
+    const patterns = { 'all at 1.7e308': () => 1.7e308, 'alternating ±1.7e308': (i) => (i % 2 ? -1 : 1) * 1.7e308, 'half at 1.7e308': (i) => (i < 200 ? 1.7e308 : 0) };
+    for (const [what, at] of Object.entries(patterns)) {
+      for (const rate of [44100, 48000, 96000]) {
+        let ir;
+        try {
+          ir = convert(wavFile({ code: 3, bits: 64, rate, data: float64(at) }), 'x.wav');
+        } catch (error) {
+          assert.equal(error.message, WAV_TEXTS.silent, `${what} at ${rate}`);
+          continue;
+        }
+        assert.ok(Number.isFinite(ir.info.gain), `${what} at ${rate}: gain ${ir.info.gain}`);
+        assert.ok(ir.samples.some((v) => v !== 0), `${what} at ${rate}: no sound left`);
+      }
+    }
+    // The case that overflowed: every sum of the 96 kHz filter is infinite.
+    assert.throws(() => convert(wavFile({ code: 3, bits: 64, rate: 96000, data: float64(() => 1.7e308) }), 'x.wav'), { message: WAV_TEXTS.silent });
+  });
+
   test('compressed files that sox writes are refused as compressed', needsSox, () => {
     const tone = Array.from({ length: 4410 }, (_, i) => 0.5 * Math.sin(i / 5));
     for (const encoding of [['-e', 'ms-adpcm'], ['-e', 'ima-adpcm'], ['-e', 'a-law'], ['-e', 'u-law'], ['-e', 'gsm-full-rate']]) {

@@ -48,13 +48,15 @@ describe('reading a NAM file', () => {
     ['no weights', '{"architecture": "LSTM"}', NAM_TEXTS.noWeights],
     ['weights that are not a list', '{"architecture": "LSTM", "weights": "many"}', NAM_TEXTS.noWeights],
     ['an empty list of submodels and no weights', '{"architecture": "X", "config": {"submodels": []}}', NAM_TEXTS.noWeights],
+    ...[0, 0.001, 999, 768001, 1e30, -48000, '48000'].map((rate) => [
+      `a sample rate of ${JSON.stringify(rate)}`, JSON.stringify({ architecture: 'X', weights: [], sample_rate: rate }), NAM_TEXTS.rate(rate)]),
   ];
   for (const [what, text, message] of cases) {
     test(`refused: ${what}`, () => assert.throws(() => readNam(text, 'x'), { message }));
   }
 
   test('what is missing takes its default', () => {
-    const text = '{"architecture": "LSTM", "version": 5, "weights": [1, 2, 3], "sample_rate": 0, "metadata": "none"}';
+    const text = '{"architecture": "LSTM", "version": 5, "weights": [1, 2, 3], "metadata": "none"}';
     const facts = readNam(text, 'my capture.v2');
     assert.deepEqual(facts, {
       name: 'my capture.v2', architecture: 'LSTM', version: '', rate: 48000, weights: 3, sizes: [], size: text.length, type: '', gear: '', by: '',
