@@ -37,7 +37,9 @@
 //   Beside the sheet: mix, lit, dim, isDark (colours); enamel, flake, brushed,
 //   bevel, castShadow, screw (materials, each given the sheet first); ring,
 //   roundRect, hull, apart (geometry); chance (the random source); FACES,
-//   WIDE, WEIGHT, FAMILY (lettering faces); PAINT (family colours).
+//   WIDE, WEIGHT, FAMILY (lettering faces); PAINT (family colours). Colours,
+//   materials and PAINT live in paint.js, the geometry in outlines.js, so
+//   that the plain drawings use them without importing the engine back.
 //
 // Screens import `art` from drawings.js, which loads every drawer module
 // there is (each registers itself on load); this module alone draws only the
@@ -50,14 +52,13 @@
 import { GLYPHS } from './glyphs.js';
 import { DESIGNS } from './designs.js';
 import { PLAIN } from './plain.js';
+import { PAINT, n1, n2 } from './paint.js';
 
-export const PAINT = {
-  comp: '#3f7fd1', boost: '#d9c7a0', overdrive: '#3fa66a', distortion: '#e2782f', fuzz: '#b8452f',
-  wah: '#3a3f49', chorus: '#4fb6d6', flanger: '#8a62c9', vibrato: '#d0538f', tremolo: '#5d8f4e',
-  vibe: '#7a5a3a', pitch: '#c9384f', synth: '#5b6b7f', gate: '#8b929c', acsim: '#c59a5b',
-  phaser: '#e9912d', eq: '#4f8f6b', delay: '#2f9aa6', reverb: '#4a63c4', clean: '#d8c9a8',
-  crunch: '#b88a2e', lead: '#8f1f24', bassamp: '#2d4a6b', preamp: '#7b5b3a',
-};
+export {
+  PAINT, n1, mix, lit, dim, isDark, enamel, flake, brushed, bevel, castShadow, screw,
+} from './paint.js';
+export { ring, roundRect, hull, apart } from './outlines.js';
+
 const NO_PAINT = '#5b6b7f';
 
 // ---- drawers ----------------------------------------------------------------
@@ -105,25 +106,7 @@ export function chance(text) {
   return next;
 }
 
-// ---- numbers, colours, escaping --------------------------------------------
-
-export const n1 = (v) => String(Math.round(v * 10) / 10);
-const n2 = (v) => String(Math.round(v * 100) / 100);
-
-const hex2 = (v) => v.toString(16).padStart(2, '0');
-const rgb = (c) => [parseInt(c.slice(1, 3), 16), parseInt(c.slice(3, 5), 16), parseInt(c.slice(5, 7), 16)];
-export function mix(a, b, t) {
-  const x = rgb(a), y = rgb(b);
-  return '#' + x.map((v, i) => hex2(Math.round(v + (y[i] - v) * t))).join('');
-}
-export const lit = (c, t) => mix(c, '#ffffff', t);
-export const dim = (c, t) => mix(c, '#000000', t);
-// In whole hundredths, so that a grey of exactly 128 is not taken for dark
-// by a rounding error.
-export function isDark(c) {
-  const [r, g, b] = rgb(c);
-  return 30 * r + 59 * g + 11 * b < 12800;
-}
+// ---- escaping ---------------------------------------------------------------
 
 // Characters that XML cannot hold at all (controls, lone surrogates, the two
 // non-characters) are dropped; the markup characters are escaped.
@@ -196,73 +179,6 @@ export function runOf(face, text, spaced = false) {
     i += ch.length;
   }
   return run;
-}
-
-// ---- geometry ---------------------------------------------------------------
-
-export function ring(u, v, ru, rv, n = 26) {
-  const pts = [];
-  for (let i = 0; i < n; i++) {
-    const a = (2 * Math.PI * i) / n;
-    pts.push([u + ru * Math.cos(a), v + rv * Math.sin(a)]);
-  }
-  return pts;
-}
-
-export function roundRect(left, top, right, bottom, r, n = 5) {
-  const pts = [];
-  const corners = [[right - r, top + r, -90], [right - r, bottom - r, 0], [left + r, bottom - r, 90], [left + r, top + r, 180]];
-  for (const [cx, cy, from] of corners) {
-    for (let i = 0; i <= n; i++) {
-      const a = ((from + (90 * i) / n) * Math.PI) / 180;
-      pts.push([cx + r * Math.cos(a), cy + r * Math.sin(a)]);
-    }
-  }
-  return pts;
-}
-
-const cross = (o, a, b) => (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
-export function hull(points) {
-  const p = [...points].sort((a, b) => a[0] - b[0] || a[1] - b[1]);
-  if (p.length < 3) return p;
-  const lower = [], upper = [];
-  for (const q of p) {
-    while (lower.length >= 2 && cross(lower[lower.length - 2], lower[lower.length - 1], q) <= 0) lower.pop();
-    lower.push(q);
-  }
-  for (let i = p.length - 1; i >= 0; i--) {
-    const q = p[i];
-    while (upper.length >= 2 && cross(upper[upper.length - 2], upper[upper.length - 1], q) <= 0) upper.pop();
-    upper.push(q);
-  }
-  return lower.slice(0, -1).concat(upper.slice(0, -1));
-}
-
-// Two convex outlines are apart when some edge normal of either separates
-// them; a positive slack lets them touch a little, a negative one wants a gap.
-export function apart(a, b, slack = 0.3) {
-  for (const [p, q] of [[a, b], [b, a]]) {
-    for (let i = 0; i < p.length; i++) {
-      const [x1, y1] = p[i], [x2, y2] = p[(i + 1) % p.length];
-      const nx = y2 - y1, ny = x1 - x2;
-      const len = Math.hypot(nx, ny);
-      if (len === 0) continue;
-      // Either outline may lie on the far side, whichever way the normal points.
-      let minP = Infinity, maxP = -Infinity, minQ = Infinity, maxQ = -Infinity;
-      for (const [x, y] of p) {
-        const t = x * nx + y * ny;
-        if (t < minP) minP = t;
-        if (t > maxP) maxP = t;
-      }
-      for (const [x, y] of q) {
-        const t = x * nx + y * ny;
-        if (t < minQ) minQ = t;
-        if (t > maxQ) maxQ = t;
-      }
-      if (maxP <= minQ + slack * len || maxQ <= minP + slack * len) return true;
-    }
-  }
-  return false;
 }
 
 // ---- the sheet ----------------------------------------------------------------
@@ -444,60 +360,4 @@ function glyphPath(id, ox, oy, k, stretch) {
     }
   }
   return d;
-}
-
-// ---- materials ----------------------------------------------------------------
-
-// A lacquered face: a band of reflected light across it.
-export function enamel(sheet, c, g = 1) {
-  return sheet.lin([[0, lit(c, 0.34 * g)], [0.2, lit(c, 0.12 * g)], [0.42, c], [0.52, lit(c, 0.2 * g)],
-    [0.6, lit(c, 0.04)], [0.82, dim(c, 0.12)], [1, dim(c, 0.34)]], 0, 0, 0.55, 1);
-}
-
-// Metal flake under the lacquer: 70 dots on a 24 unit tile.
-export function flake(sheet, s = 1) {
-  let inner = '';
-  for (let i = 0; i < 70; i++) {
-    const light = sheet.rnd() > 0.45;
-    const x = sheet.rnd() * 24, y = sheet.rnd() * 24;
-    const r = 0.25 + 0.35 * sheet.rnd();
-    const o = (light ? 0.18 + 0.35 * sheet.rnd() : 0.14 + 0.2 * sheet.rnd()) * s;
-    inner += `<circle cx="${n1(x)}" cy="${n1(y)}" r="${n2(r)}" fill="${light ? '#ffffff' : '#000000'}" opacity="${n2(o)}"/>`;
-  }
-  return sheet.pattern(24, 24, inner);
-}
-
-export function brushed(sheet) {
-  let inner = '';
-  for (let i = 0; i < 26; i++) {
-    const y = 0.9 * i + 0.4 * sheet.rnd();
-    const x = 60 * sheet.rnd();
-    const len = 14 + 40 * sheet.rnd();
-    const white = sheet.rnd() > 0.5;
-    const o = 0.12 + 0.3 * sheet.rnd();
-    inner += `<path d="M${n1(x - 40)} ${n1(y)}h${n1(len)}" stroke="${white ? '#ffffff' : '#000000'}" stroke-width="0.45" opacity="${n2(o)}"/>`;
-  }
-  return sheet.pattern(60, 24, inner);
-}
-
-// Stroked round an outline: a light upper edge and a dark lower one.
-export function bevel(sheet) {
-  return sheet.lin([[0, '#ffffff', 0.75], [0.35, '#ffffff', 0.16], [0.65, '#000000', 0.12], [1, '#000000', 0.55]], 0, 0, 0.6, 1);
-}
-
-export function castShadow(sheet, pts, dx = 8, dy = 7) {
-  for (const [f, o] of [[1.35, 0.07], [1.05, 0.1], [0.75, 0.12], [0.45, 0.13]]) {
-    sheet.poly(pts.map(([x, y]) => [x + dx * f, y + dy * f]), '#000000', { opacity: o });
-  }
-}
-
-export function screw(sheet, x, y, r = 2.7) {
-  sheet.circle(x + 0.4, y + 0.6, r, '#000000', { opacity: 0.4 });
-  const head = sheet.rad([[0, '#fbfcfd'], [0.6, '#aeb5be'], [1, '#5b626c']], 0.35, 0.3, 0.75);
-  sheet.circle(x, y, r, head, { stroke: '#2a2e34', 'stroke-width': 0.3 });
-  const a = sheet.rnd() * Math.PI;
-  for (const t of [a, a + Math.PI / 2]) {
-    const dx = Math.cos(t) * 0.62 * r, dy = Math.sin(t) * 0.62 * r;
-    sheet.line([[x - dx, y - dy], [x + dx, y + dy]], '#3a3f47', 0.26 * r);
-  }
 }

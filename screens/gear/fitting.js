@@ -4,7 +4,7 @@
 // player, z up), and `fitKnobs` places a layout's knobs on the face so that
 // none hides another or leaves the face, clear of what is already there.
 // Nothing here draws: the pedal drawer and its tests both use it.
-import { ring, roundRect, hull, apart } from './art.js';
+import { ring, roundRect, hull, apart } from './outlines.js';
 
 // Width across, length from the far end, height, corner radius.
 export const SHAPES = {

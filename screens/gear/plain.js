@@ -2,7 +2,8 @@
 // is not loaded. Simple and flat, but each one is still the right kind of
 // object (a pedal, an amplifier, a cabinet, a unit, an instrument) in the
 // design's own colours, with the name lettered on it.
-import { lit, dim, isDark, enamel, bevel, castShadow, roundRect, ring } from './art.js';
+import { lit, dim, isDark, enamel, bevel, castShadow } from './paint.js';
+import { roundRect, ring } from './outlines.js';
 
 const SHAPES = {
   stomp: [84, 134], mxr: [74, 120], mini: [58, 122], wide: [118, 128], big: [128, 142], slab: [156, 118],

@@ -3,7 +3,7 @@
 // painted, and how its values change (tempo sync included).
 import { BLOCKS, S } from './state.js';
 import { gearOf } from '../gear/gear.js';
-import { PAINT } from '../gear/art.js';
+import { PAINT } from '../gear/paint.js';
 import { putParam } from './edits.js';
 import { QUARTER, valueOf } from './notes.js';
 
