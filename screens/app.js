@@ -32,6 +32,7 @@ VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
 VIEWS.files = drawFiles;
 TAKERS.files = droppedFile;
+HOOKS.toast = toast;
 HOOKS.keepExport = keepExport;
 HOOKS.drawName = listName;
 VIEWS.list = drawList;

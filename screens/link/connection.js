@@ -6,18 +6,18 @@ import { openDesktop, openSimulator, openWebMidi } from './links.js';
 import { S, EVERYTHING, forget } from '../model/state.js';
 import { receive } from './receive.js';
 import { draw } from '../model/draw.js';
-import { toast } from '../controls/dialogs.js';
 import { LINK_KIND, bridge } from './shell.js';
 
 export const core = new Core();
 
-// Screens that land later fill these in: a single list row after a name
-// arrived, writing a finished backup or export, and the end of a job.
-export const HOOKS = { drawName: null, writeBackup: null, keepExport: null, jobDone: null };
+// Screens that land later fill these in: the short messages (the link has no
+// page of its own), a single list row after a name arrived, writing a
+// finished backup or export, and the end of a job.
+export const HOOKS = { toast: null, drawName: null, writeBackup: null, keepExport: null, jobDone: null };
 
 const effects = {
   draw,
-  toast,
+  toast: (message, error) => HOOKS.toast?.(message, error),
   drawName: (bank, patch) => HOOKS.drawName?.(bank, patch),
   writeBackup: (target, event) => HOOKS.writeBackup?.(target, event),
   keepExport: (target, event) => HOOKS.keepExport?.(target, event),
