@@ -5,8 +5,8 @@
 //   node bench/backup_bench.mjs build/wasm/core.wasm
 import { readFile } from 'node:fs/promises';
 import { performance } from 'node:perf_hooks';
-import { Core } from '../screens/core.js';
-import { readBackupText } from '../screens/backup-reader.js';
+import { Core } from '../screens/link/core.js';
+import { readBackupText } from '../screens/link/backup-reader.js';
 
 const core = new Core();
 await core.instantiate(await readFile(process.argv[2] ?? 'build/wasm/core.wasm'));

@@ -57,7 +57,7 @@ async function printJob(page, name, wall, frames) {
 
 const toastText = (page) => page.locator('#toast').textContent();
 const state = (page) => page.evaluate(async () => {
-  const { S } = await import('/state.js');
+  const { S } = await import('/model/state.js');
   return { loaded: S.loaded && { file: S.loaded.file, ticked: S.loaded.ticked, count: S.loaded.presets.length }, progress: S.progress, dirty: S.dirty };
 });
 
@@ -249,7 +249,7 @@ test('a cancel halfway through each job: the backup saves nothing, the restore l
   assert.equal(done.ok, true);
   await page.waitForFunction(() => document.querySelector('#backup .job-outcome b')?.textContent === 'Restore stopped');
   const reach = await page.locator('#backup .job-outcome .small').textContent();
-  const { labels } = await import('../screens/backup.js');
+  const { labels } = await import('../screens/views/backup.js');
   assert.equal(reach, `Written: ${labels(slots.slice(0, written))}. Not touched: ${labels(slots.slice(written))}.`);
   await keepScreenshot(page, 'backup-restore-cancelled');
 
@@ -355,7 +355,7 @@ test('a damaged or cut backup loads only what is sound, says which lines were le
     await dropFile(page, name, Buffer.from(text));
     await page.waitForFunction((n) => document.querySelector('#backup .loaded-line b')?.textContent === n, name);
     const shown = await state(page);
-    const slots = await page.evaluate(async () => (await import('/state.js')).S.loaded.presets.map((p) => p.patch));
+    const slots = await page.evaluate(async () => (await import('/model/state.js')).S.loaded.presets.map((p) => p.patch));
     assert.deepEqual(slots, offered, name);
     assert.deepEqual(shown.loaded.ticked, ticked, name);
     assert.equal(await page.locator('#backup .salvage-note').textContent(), note, name);
@@ -374,7 +374,7 @@ test('a damaged or cut backup loads only what is sound, says which lines were le
   const { done } = await restore(page, 'Replace 2 presets?');
   assert.equal(done.ok, true, done.message);
   const restoreLine = (await coreLines(page)).find((line) => line.startsWith('restore '));
-  const repaired = await page.evaluate(async () => (await import('/state.js')).S.loaded.text);
+  const repaired = await page.evaluate(async () => (await import('/model/state.js')).S.loaded.text);
   assert.equal(restoreLine, `restore ${slots.join(',')} +${repaired.length}`);
   assert.ok(!repaired.includes('ffff'), 'the damaged line is not sent');
   const after = parse((await backUp(page)).text);
@@ -459,7 +459,7 @@ test('a pedal that goes silent during a restore: the gate shows why and the view
   assert.ok(last && last.done < 99, 'the pedal went silent mid-restore');
   const outcome = page.locator('#backup .job-outcome');
   await outcome.waitFor();
-  const { labels } = await import('../screens/backup.js');
+  const { labels } = await import('../screens/views/backup.js');
   const written = Array.from({ length: last.done }, (_, slot) => slot);
   const reach = await outcome.locator('.small').textContent();
   assert.equal(reach, `${written.length ? `Written: ${labels(written)}.` : 'No preset was written.'} `

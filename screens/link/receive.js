@@ -1,0 +1,85 @@
+// Turns each event of the core into a change of the state record and a
+// request to redraw. The effects (drawing, messages, files) are handed in, so
+// that the same table serves the page and the tests.
+import { EVERYTHING, USER, forget, patchLabel } from '../model/state.js';
+
+// effects: draw(...keys), toast(message, error), drawName(bank, patch),
+// writeBackup(target, event), keepExport(target, event), jobDone(event)
+export function receive(event, S, effects) {
+  const { draw, toast } = effects;
+  switch (event.type) {
+    case 'connected':
+      Object.assign(S, { linked: true, connecting: false, problem: '', kju: event.kju ?? null });
+      draw(...EVERYTHING);
+      break;
+    case 'disconnected':
+      forget(S);
+      S.problem = event.why;
+      draw(...EVERYTHING);
+      break;
+    case 'current': {
+      const moved = S.preset === null || S.bank !== event.bank || S.patch !== event.patch;
+      if (moved) {
+        S.dirty = false;
+        S.shownBank = event.bank;
+      }
+      Object.assign(S, { preset: event.preset, bank: event.bank, patch: event.patch });
+      if (moved) draw('presets', 'list');
+      else draw('presets');
+      break;
+    }
+    case 'name':
+      if (S.names[event.bank] && event.patch >= 0 && event.patch < S.names[event.bank].length) {
+        S.names[event.bank][event.patch] = event.name;
+        effects.drawName?.(event.bank, event.patch);
+      }
+      break;
+    case 'userNames':
+      S.user = { ir: event.ir ?? [], nam: event.nam ?? [] };
+      draw('presets', 'files');
+      break;
+    case 'scenes':
+      S.scenes = event;
+      draw('scenes');
+      break;
+    case 'kju':
+      S.settings = event;
+      draw('kju');
+      break;
+    case 'saved':
+      S.dirty = false;
+      toast(`Saved to ${patchLabel(USER, event.patch)}`);
+      draw('head');
+      break;
+    case 'progress':
+      S.progress = { what: event.what, done: event.done, total: event.total };
+      draw('backup', 'files');
+      break;
+    case 'backup': {
+      const target = S.backupTo;
+      S.progress = null;
+      S.backupTo = null;
+      effects.writeBackup?.(target, event);
+      draw('backup');
+      break;
+    }
+    case 'copied':
+      S.clip = { label: event.label, name: event.name };
+      toast(`Copied ${event.label} ${event.name}. Right-click a user preset to paste it.`);
+      break;
+    case 'exported': {
+      const target = S.exportTo;
+      S.exportTo = null;
+      effects.keepExport?.(target, event);
+      break;
+    }
+    case 'done':
+      S.progress = null;
+      effects.jobDone?.(event);
+      toast(event.message, event.ok === false);
+      draw('backup', 'files');
+      break;
+    default:
+      break;
+  }
+}
