@@ -208,6 +208,26 @@ TEST(BackupAndRestore, DamagedSceneAnswersAreAskedAgainAndWhatStaysDamagedIsName
   }
 }
 
+// Export and copy hand their scenes on to a put or a paste, which would
+// write a header without its body: scenes that stay damaged stop them.
+TEST(BackupAndRestore, ExportAndCopyOfScenesThatStayDamagedStopWithoutAFileOrACopy) {
+  for (const char* line : {"export 1 0", "copy 1 0"}) {
+    SCOPED_TRACE(line);
+    Options o;
+    o.faults.damage_scene_data = 1;  // P01-1's header, three times over
+    o.faults.damage_scene_count = 3;
+    Pair pair(o);
+    queue_together({"connect", line});
+    pair.run_for(8000);
+    EXPECT_TRUE(of_type(pair.events(), "exported").empty());
+    EXPECT_TRUE(of_type(pair.events(), "copied").empty());
+    auto done = of_type(pair.events(), "done");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].json, "{\"type\":\"done\",\"ok\":false,\"message\":\"the pedal's answer could not be understood\"}");
+    EXPECT_TRUE(of_type(pair.events(), "disconnected").empty());
+  }
+}
+
 // A KJU STUDIO request that gets no answer ends the link at its own
 // deadline, also the paste's read of the tempo option, whose refusal alone
 // would let the paste go on comparing tempos.
