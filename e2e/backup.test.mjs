@@ -138,6 +138,28 @@ test('a full backup goes where the player chose before anything was read, with e
   await printJob(page, 'backup of 99 presets, wall time', wall, frames);
 });
 
+test('a backup whose scenes of P01-1 keep arriving damaged leaves them out whole and the view names P01-1', async () => {
+  // The header of P01-1 is the first scene-data answer; three in a row fail their check.
+  const { origin } = await server({ kju: true, flags: ['--seed', '1', '--damage-scenes', '1', '--damage-scenes-count', '3'] });
+  const page = await openBackupView(origin);
+  const { text, event } = await backUp(page);
+  const note = 'P01-1: its scenes could not be read (damaged answers) and are not in this file.';
+  assert.deepEqual(event.notes, [note]);
+  const { scenes } = parse(text);
+  const whole = parse(source.text).scenes;
+  assert.equal(scenes.has(0), false, 'no line for P01-1, not even its header');
+  assert.equal(event.scenes, whole.size - 1);
+  for (const [patch, line] of whole) if (patch !== 0) assert.equal(scenes.get(patch), line, `scenes of ${patch}`);
+  const card = page.locator('#backup .job-outcome');
+  await card.waitFor();
+  assert.equal(await card.locator('b').textContent(), 'Some scenes are not in this backup');
+  assert.deepEqual(await card.locator('li').allTextContents(), [note]);
+  assert.deepEqual(await audit(page), []);
+  await keepScreenshot(page, 'backup-scenes-unread');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a backup restored into a differently seeded pedal: every ticked preset and its scenes read back the same, the others untouched', async () => {
   const { origin } = await server({ kju: true, flags: ['--seed', '2'] });
   const page = await openBackupView(origin);

@@ -76,7 +76,7 @@ class Controller {
   Task<Status> copy(const Command& c);
   Task<Status> paste(const Command& c);
   Task<Status> scene(const Command& c);
-  Task<bool> tempo_is_global();
+  Task<Result<bool>> tempo_is_global();
 
   // User files (controller_files.cpp).
   Task<Status> file_put(const Command& c);
@@ -90,8 +90,15 @@ class Controller {
   Task<Status> backup();
   Task<Status> restore(const Command& c);
   Task<Status> import(const proto::PresetCollection& collection);
-  Task<Result<bool>> write_and_check(const proto::Record& record, std::uint8_t patch,
-                                     const proto::SceneRecord* scenes, bool ignore_tempo);
+  // How a slot read back after a write: its preset, and its scenes.
+  struct ReadBack {
+    bool preset = false, scenes = true;
+    bool same() const { return preset && scenes; }
+  };
+  Task<Result<ReadBack>> write_and_check(const proto::Record& record, std::uint8_t patch,
+                                         const proto::SceneRecord* scenes, bool ignore_tempo);
+  Task<Result<ReadBack>> write_record_alone(const proto::Record& record, std::uint8_t patch,
+                                            const proto::SceneRecord& scenes, bool ignore_tempo);
 
   void drop_link();
   void report(Failure f);

@@ -24,8 +24,10 @@ struct Faults {
   std::uint32_t damage_checksum = 0;
   // The n-th scene-data answer (KJU STUDIO 0x20) carries its last byte
   // wrong: a header then fails its own check value, a piece of a body the
-  // body's check value that the header holds.
+  // body's check value that the header holds. So do the answers after it,
+  // damage_scene_count in all (a cable that stays bad for a while).
   std::uint32_t damage_scene_data = 0;
+  std::uint32_t damage_scene_count = 1;
   // The n-th packet the pedal receives (preset writes and file uploads) is
   // acknowledged as refused.
   std::uint32_t refuse_packet = 0;

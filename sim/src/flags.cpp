@@ -35,6 +35,8 @@ std::string usage() {
          "  --drop-answer N      the N-th answer is never sent\n"
          "  --damage-checksum N  the N-th checksummed answer carries a wrong checksum\n"
          "  --damage-scenes N    the N-th scene-data answer fails its check value\n"
+         "  --damage-scenes-count N\n"
+         "                       and so do the answers after it, N in all (default 1)\n"
          "  --refuse-packet N    the N-th packet received is refused\n"
          "  --knob-every MS      the player turns a knob every MS\n"
          "  --knob-from MS       starting MS after start (default 0)\n"
@@ -76,7 +78,7 @@ std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const ch
     };
     auto bad = [&](const char* what) { return FlagError{std::string(name) + " wants " + what + ", not \"" + std::string(value) + "\""}; };
     if (name == "--port" || name == "--seed" || name == "--latency" || name == "--jitter" || name == "--silent-from" ||
-        name == "--drop-answer" || name == "--damage-checksum" || name == "--damage-scenes" || name == "--refuse-packet" || name == "--knob-every" ||
+        name == "--drop-answer" || name == "--damage-checksum" || name == "--damage-scenes" || name == "--damage-scenes-count" || name == "--refuse-packet" || name == "--knob-every" ||
         name == "--knob-from" || name == "--knob-count" || name == "--scene-press" ||
         name == "--scene-press-to" || name == "--save-busy" || name == "--site" || name == "--model-list" || name == "--kju") {
       if (!take()) return FlagError{std::string(name) + " needs a value"};
@@ -91,6 +93,7 @@ std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const ch
     else if (name == "--drop-answer") ok = read_number<std::uint32_t>(value, f.drop_answer);
     else if (name == "--damage-checksum") ok = read_number<std::uint32_t>(value, f.damage_checksum);
     else if (name == "--damage-scenes") ok = read_number<std::uint32_t>(value, f.damage_scene_data);
+    else if (name == "--damage-scenes-count") ok = read_number<std::uint32_t>(value, f.damage_scene_count);
     else if (name == "--refuse-packet") ok = read_number<std::uint32_t>(value, f.refuse_packet);
     else if (name == "--knob-every") ok = read_number<std::uint32_t>(value, f.knob_every_ms);
     else if (name == "--knob-from") ok = read_number<std::uint64_t>(value, f.knob_from_ms);

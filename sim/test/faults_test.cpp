@@ -96,6 +96,20 @@ TEST(PedalFaults, TheDamagedChecksumFaultHitsNameRecordsAndSettingsToo) {
   EXPECT_EQ(sum_mod_256(proto::ByteView(good).first(200)), good[200] * 16 + good[201]);
 }
 
+TEST(PedalFaults, DamagedSceneDataHitsItsRunOfAnswersAndNoOther) {
+  Options o = quiet_options();
+  o.faults.damage_scene_data = 2;
+  o.faults.damage_scene_count = 2;
+  Pedal pedal(o, tiny_models());
+  const proto::Bytes header = scene_header(pedal.state().user_scenes[0]);
+  for (int n = 1; n <= 4; ++n) {
+    auto answer = only_answer(ask(pedal, kju(0x20, {0, 0, 0, 0})), proto::cmd::kKjuAnswer, proto::kju_address(0x20));
+    ASSERT_EQ(answer.size(), 1u + 5u + 2u * header.size()) << n;
+    const bool damaged = n == 2 || n == 3;
+    EXPECT_EQ(answer.back() != (header.back() & 0x0F), damaged) << n;
+  }
+}
+
 TEST(PedalFaults, KnobTurnsArriveUnaskedAtTheirRateAndChangeTheEditBuffer) {
   Options o = quiet_options();
   o.faults.knob_every_ms = 100;

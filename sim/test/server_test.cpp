@@ -28,6 +28,7 @@ std::variant<ServerConfig, FlagError, HelpWanted> flags(std::vector<const char*>
 TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   auto parsed = flags({"--port", "9000", "--seed=42", "--kju", "off", "--no-eq", "--latency", "30", "--jitter=5",
                        "--silent-from", "60000", "--drop-answer", "7", "--damage-checksum", "2", "--damage-scenes", "6",
+                       "--damage-scenes-count", "3",
                        "--refuse-packet", "3",
                        "--knob-every", "250", "--knob-from", "1000", "--knob-count", "4", "--scene-press", "5000",
                        "--scene-press-to", "3", "--save-busy", "1500", "--site", "/tmp/x",
@@ -48,6 +49,7 @@ TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   EXPECT_EQ(c.pedal.faults.drop_answer, 7u);
   EXPECT_EQ(c.pedal.faults.damage_checksum, 2u);
   EXPECT_EQ(c.pedal.faults.damage_scene_data, 6u);
+  EXPECT_EQ(c.pedal.faults.damage_scene_count, 3u);
   EXPECT_EQ(c.pedal.faults.refuse_packet, 3u);
   EXPECT_EQ(c.pedal.faults.knob_every_ms, 250u);
   EXPECT_EQ(c.pedal.faults.knob_from_ms, 1000u);
