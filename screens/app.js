@@ -9,6 +9,7 @@ import { keepExport } from './files.js';
 import { drawList, listName, wireList } from './list.js';
 import { HEAD_PARTS, drawHead, save } from './head.js';
 import { undoButtons, wireUndo } from './undo.js';
+import { wireKeep } from './keep.js';
 import { findCatalog } from './catalog.js';
 import { dropped } from './drop.js';
 import { drawFrame, go, tab } from './frame.js';
@@ -48,6 +49,7 @@ export const ACTIONS = { save };
 
 function wire() {
   wireUndo();
+  wireKeep();
   wireList();
   $('#open-editor').addEventListener('click', () => go('app'));
   $('#brand').addEventListener('click', () => go('landing'));
