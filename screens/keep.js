@@ -143,12 +143,16 @@ async function offer(saved) {
     send(`select ${bank} ${patch}`);
     await reading;
     await putBack(saved, nextCurrent);
-  } else {
-    history.clear();
-    deliver(latest);
+  } else if (same) {
     // The pedal may still hold the edits (a hidden chain order among them):
     // loading the stored preset makes the editor and the pedal agree.
-    if (same) send(`select ${bank} ${patch}`);
+    history.clear();
+    Object.assign(S, { dirty: false, reconnected: true });
+    send(`select ${bank} ${patch}`);
+  } else {
+    history.clear();
+    Object.assign(S, { dirty: false, reconnected: true });
+    deliver(latest);
   }
   draw('list');
 }

@@ -31,7 +31,13 @@ export function receive(event, S, effects) {
       // The refresh read the stored version too: an edit buffer that differs
       // is not saved, whoever changed it.
       if (event.saved === false && !S.dirty) Object.assign(S, { dirty: true, dirtyWhy: NOT_SAVED });
-      S.chainKnown = event.chainKnown !== false;
+      // The order the screens drew stays known through later readings of the
+      // same preset: only the player moves it here.
+      if (!moved && S.chainKnown && event.chainKnown === false && S.preset?.chain) {
+        event.preset.chain = [...S.preset.chain];
+      } else {
+        S.chainKnown = event.chainKnown !== false;
+      }
       Object.assign(S, { preset: event.preset, bank: event.bank, patch: event.patch });
       if (moved) draw('presets', 'list');
       else draw('presets');

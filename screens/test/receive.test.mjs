@@ -87,6 +87,13 @@ test('the stored version decides "not saved" and whether the chain order is know
     run({ ...current(1, 7), ...members });
     assert.deepEqual([state.dirty, state.dirtyWhy, state.chainKnown], [dirty, why, known], JSON.stringify(members));
   }
+  // A later reading of the same preset that cannot vouch for the order keeps
+  // the order shown.
+  const same = fresh();
+  same.run({ type: 'current', bank: 1, patch: 7, preset: { name: 'A', chain: [8, 0, 1, 2, 3, 4, 5, 6, 7] }, saved: true });
+  same.run({ type: 'current', bank: 1, patch: 7, preset: { name: 'A', chain: null }, saved: false, chainKnown: false });
+  assert.deepEqual([same.state.chainKnown, same.state.preset.chain], [true, [8, 0, 1, 2, 3, 4, 5, 6, 7]]);
+
   // A change the pedal reported keeps its own reason.
   const { state, run } = fresh();
   run(current(1, 7));
