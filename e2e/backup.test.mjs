@@ -467,7 +467,7 @@ test('without the save window the backup is downloaded and the panel says so; ba
   await asking.context().close();
 });
 
-test('a pedal that goes silent during a restore: the gate shows why and the view names the slots already written', async () => {
+test('a pedal that goes silent during a restore: the presets view says why and the Backup view names the slots already written', async () => {
   // Silent 25 s after its start, long before 99 presets are written.
   const { origin } = await server({ kju: true, flags: ['--seed', '7', '--silent-from', '25000'] });
   const page = await openBackupView(origin);
@@ -492,7 +492,8 @@ test('a pedal that goes silent during a restore: the gate shows why and the view
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-pedal-lost');
   await page.locator('[data-tab=presets]').click();
-  assert.equal(await page.locator('#gate .problem').textContent(), lost.why);
+  // The preset shown stays, dimmed, under the reason, while the editor tries again.
+  assert.equal(await page.locator('#dropped p').textContent(), `The pedal stopped answering (${lost.why}). Trying again…`);
   await keepScreenshot(page, 'backup-pedal-lost-gate');
   await page.context().close();
 });

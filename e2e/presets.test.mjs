@@ -25,6 +25,14 @@ async function editor(origin = server.origin) {
     WATCH.events.push((event) => window.__heard.push(event.type));
     window.__S = (await import('/model/state.js')).S;
   });
+  // An earlier test may have left the pedal's edit buffer changed, which
+  // the editor now says: loading the preset again from its slot starts this
+  // test from what is stored.
+  if (await state(page, () => window.__S.dirty)) {
+    await page.locator('#rows .row[aria-current=true]').click();
+    await page.locator('#ask .btn.gold').click();
+    await page.waitForFunction(() => !window.__S.dirty && document.querySelector('#head .save-state')?.textContent === 'saved');
+  }
   // The pedal may still be on a factory preset an earlier test chose.
   if ((await page.locator('#list .bank[aria-pressed=true]').textContent()) !== 'User') {
     await page.locator('#list .bank', { hasText: 'User' }).click();

@@ -9,6 +9,7 @@ import { keepExport } from './controls/files.js';
 import { drawList, listName, wireList } from './views/list.js';
 import { HEAD_PARTS, drawHead, save } from './views/head.js';
 import { undoButtons, wireUndo } from './views/undo.js';
+import { wireKeep } from './views/keep.js';
 import { findCatalog } from './link/catalog.js';
 import { dropped } from './views/drop.js';
 import { drawFrame, go, tab } from './views/frame.js';
@@ -49,6 +50,7 @@ export const ACTIONS = { save };
 
 function wire() {
   wireUndo();
+  wireKeep();
   wireList();
   $('#open-editor').addEventListener('click', () => go('app'));
   $('#brand').addEventListener('click', () => go('landing'));

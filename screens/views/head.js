@@ -4,7 +4,7 @@
 // The head is built once per editor and then updated, so that a name being
 // typed or a knob being turned is never replaced under the user's hand.
 import { $, h } from '../controls/dom.js';
-import { S, PATCHES, USER, patchLabel } from '../model/state.js';
+import { S, NOT_SAVED, PATCHES, USER, patchLabel } from '../model/state.js';
 import { draw } from '../model/draw.js';
 import { ask } from '../controls/dialogs.js';
 import { send } from '../link/connection.js';
@@ -19,6 +19,7 @@ export const VOLUME = { name: 'VOLUME', min: 0, max: 99, smin: 0, smax: 99 };
 // this after sending its command.
 export function touch() {
   S.dirty = true;
+  S.dirtyWhy = NOT_SAVED;
   draw('head');
 }
 
@@ -147,6 +148,7 @@ function build() {
     twin: h('span', { class: 'name-twin', 'aria-hidden': 'true' }),
     star: h('span', { class: 'star', title: 'Changes not saved yet', text: '*' }),
     state: h('div', { class: 'save-state' }),
+    order: h('span', { class: 'order-state', text: 'chain order unknown until saved' }),
     tempoSlot: h('div', { class: 'knob-slot' }),
     volumeSlot: h('div', { class: 'knob-slot' }),
   };
@@ -154,7 +156,7 @@ function build() {
     parts.label,
     h('div', { class: 'naming' },
       h('div', { class: 'name-line' }, field, parts.star, parts.twin),
-      parts.state),
+      h('div', { class: 'save-line' }, parts.state, parts.order)),
     HEAD_PARTS.history?.(),
     // The controls keep together: in a narrow window they move under the
     // name as one row.
@@ -213,6 +215,7 @@ export function drawHead() {
   }
   placeStar();
   head.star.hidden = !(S.dirty && S.preset);
-  head.state.textContent = S.dirty ? 'not saved' : 'saved';
+  head.state.textContent = S.dirty ? S.dirtyWhy : 'saved';
+  head.order.hidden = S.chainKnown;
   head.state.classList.toggle('unsaved', S.dirty);
 }

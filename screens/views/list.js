@@ -136,8 +136,10 @@ export function drawList() {
   }
   listItems.clear();
   listBank = S.shownBank;
-  rows.hidden = !S.linked;
-  if (!S.linked) return;
+  // A list whose pedal stopped answering stays, out of reach, with the editor.
+  const shows = S.linked || (Boolean(S.dropped) && Boolean(S.preset));
+  rows.hidden = !shows;
+  if (!shows) return;
   const bank = S.shownBank;
   if (rows.childElementCount !== PATCHES || rowsBank !== bank) makeRows(rows, bank);
   const marked = S.preset && S.bank === bank ? S.patch : -1;

@@ -34,6 +34,7 @@
 #include "proto/src/scene_data.hpp"
 #include "proto/src/text_form.hpp"
 #include "session/src/command.hpp"
+#include "session/src/events.hpp"
 #include "session/src/pedal.hpp"
 #include "session/src/services.hpp"
 
@@ -124,6 +125,11 @@ class Controller {
   };
   std::optional<Clipboard> clipboard_;
 };
+
+// What the refresh learnt from the stored preset of the current slot: whether
+// the edit buffer sounds the same, and whether its hidden chain order stays
+// unknown. `current` takes the stored order when nothing else differs.
+event::Stored compare_with_stored(proto::Record& current, const proto::Record& stored);
 
 // Whether the edit at `at` is made pointless by a later edit in the batch.
 bool superseded(const std::deque<Command>& batch, std::size_t at);

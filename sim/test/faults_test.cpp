@@ -77,6 +77,32 @@ TEST(PedalFaults, SilenceSwallowsRequestsAndWhatWasStillQueued) {
   EXPECT_TRUE(pedal.take_due(5000).empty());
 }
 
+TEST(PedalFaults, ASilenceThatEndsIsAReplugThatForgetsTheUnsavedEdits) {
+  Options o = quiet_options();
+  o.faults.silent_from_ms = 1000;
+  o.faults.silent_for_ms = 500;
+  Pedal pedal(o, tiny_models());
+  const proto::Record stored = pedal.state().current;
+  pedal.state().current[proto::at::kVolume] ^= 1;  // an edit not saved
+  pedal.receive(kIdentify, 1000);
+  pedal.receive(kIdentify, 1499);
+  EXPECT_TRUE(pedal.take_due(1499).empty());
+  EXPECT_NE(pedal.state().current, stored);
+  pedal.receive(kIdentify, 1500);
+  EXPECT_EQ(pedal.take_due(1500).size(), 1u);
+  EXPECT_EQ(pedal.state().current, stored);
+}
+
+TEST(PedalFaults, KnobTurnsPauseWhileThePedalIsUnplugged) {
+  Options o = quiet_options();
+  o.faults.knob_every_ms = 100;
+  o.faults.silent_from_ms = 450;
+  o.faults.silent_for_ms = 300;  // 400 heard, 500..700 not, 800 and on heard
+  o.faults.knob_count = 10;
+  Pedal pedal(o, tiny_models());
+  EXPECT_EQ(pedal.take_due(10000).size(), 7u);
+}
+
 TEST(PedalFaults, TheDroppedAnswerIsTheNthOnly) {
   Options o = quiet_options();
   o.faults.drop_answer = 2;

@@ -27,7 +27,7 @@ std::variant<ServerConfig, FlagError, HelpWanted> flags(std::vector<const char*>
 
 TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   auto parsed = flags({"--port", "9000", "--seed=42", "--kju", "off", "--no-eq", "--latency", "30", "--jitter=5",
-                       "--silent-from", "60000", "--drop-answer", "7", "--damage-checksum", "2", "--damage-scenes", "6",
+                       "--silent-from", "60000", "--silent-for", "2500", "--drop-answer", "7", "--damage-checksum", "2", "--damage-scenes", "6",
                        "--damage-scenes-count", "3",
                        "--refuse-packet", "3",
                        "--knob-every", "250", "--knob-from", "1000", "--knob-count", "4", "--scene-press", "5000",
@@ -46,6 +46,7 @@ TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   EXPECT_EQ(c.pedal.faults.latency_ms, 30u);
   EXPECT_EQ(c.pedal.faults.jitter_ms, 5u);
   EXPECT_EQ(c.pedal.faults.silent_from_ms, 60000u);
+  EXPECT_EQ(c.pedal.faults.silent_for_ms, 2500u);
   EXPECT_EQ(c.pedal.faults.drop_answer, 7u);
   EXPECT_EQ(c.pedal.faults.damage_checksum, 2u);
   EXPECT_EQ(c.pedal.faults.damage_scene_data, 6u);
@@ -80,6 +81,7 @@ TEST(ServerFlags, BadFlagsAreRefusedWithAClearMessage) {
       {{"--no-eq=1"}, "--no-eq takes no value"},
       {{"--site="}, "--site needs a path"},
       {{"--knob-count", "3"}, "--knob-from and --knob-count need --knob-every"},
+      {{"--silent-for", "3"}, "--silent-for needs --silent-from"},
       {{"extra"}, "unknown flag extra"},
       {{"--scene-press-to", "4"}, "--scene-press-to wants a scene from 0 to 3, not \"4\""},
   };
