@@ -1,9 +1,9 @@
 #include "proto/src/catalog.hpp"
 
 #include <bitset>
-#include <charconv>
 #include <cmath>
 
+#include "proto/src/decimal.hpp"
 #include "proto/src/json.hpp"
 #include "proto/src/tag_scan.hpp"
 
@@ -129,7 +129,7 @@ class Reader {
     auto raw_name = tag.attribute("Name");
     std::string_view trimmed = raw_name ? trim_space(*raw_name) : std::string_view();
     model.name = trimmed.empty()
-                     ? "User " + std::to_string(static_cast<std::uint16_t>(*child + 1))
+                     ? "User " + int_text(static_cast<std::uint16_t>(*child + 1))
                      : decode_entities(trimmed);
     model_ = std::move(model);
     used_.reset();
@@ -180,46 +180,6 @@ class Reader {
   bool list_box_ = false;
 };
 
-// The shortest digits that read back as the same float, written out in
-// plain decimal: 1e20 as 100000000000000000000, not as the float's exact
-// value 100000002004087734272 that fixed notation would give.
-std::string float_text(float v) {
-  if (v == 0) return "0";  // negative zero too
-  // A whole number below 2^24: floats lie at most 1 apart there, so its
-  // shortest digits are the number itself.
-  if (std::fabs(v) < 16777216.0f && v == std::trunc(v)) return std::to_string(static_cast<std::int32_t>(v));
-  char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
-  std::string_view sci(buf, static_cast<std::size_t>(end - buf));  // -d.ddde+XX
-  std::string out;
-  if (sci.front() == '-') {
-    out.push_back('-');
-    sci.remove_prefix(1);
-  }
-  std::size_t e = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, e)) {
-    if (c != '.') digits.push_back(c);
-  }
-  int exponent = 0;
-  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), exponent);
-  const int point = exponent + 1;  // digits before the decimal point
-  const int n = static_cast<int>(digits.size());
-  if (point <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-point), '0');
-    out += digits;
-  } else if (point >= n) {
-    out += digits;
-    out.append(static_cast<std::size_t>(point - n), '0');
-  } else {
-    out.append(digits, 0, static_cast<std::size_t>(point));
-    out.push_back('.');
-    out.append(digits, static_cast<std::size_t>(point));
-  }
-  return out;
-}
-
 std::string_view kind_name(ParamKind kind) {
   switch (kind) {
     case ParamKind::Range:
@@ -234,10 +194,7 @@ std::string_view kind_name(ParamKind kind) {
 
 // The catalog's JSON has one fixed shape, so it is written straight into
 // the text, each run of punctuation and keys in one piece.
-void append_number(std::string& out, std::uint64_t n) {
-  char digits[20];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-}
+void append_number(std::string& out, std::uint64_t n) { append_int(out, n); }
 
 void write_param(std::string& out, const CatalogParam& p) {
   out += "{\"i\":";

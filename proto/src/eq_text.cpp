@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "proto/src/decimal.hpp"
+
 namespace proto {
 namespace {
 
@@ -17,20 +19,20 @@ std::int32_t round_to_int32(double raw) {
 // Raw steps are 1 Hz up to 1000 Hz and 100 Hz above.
 std::string frequency(std::int64_t r) {
   const std::int64_t f = r - 100 <= 1000 ? r - 100 : 100 * (r - 1090);
-  if (f >= 1000) return std::to_string(f / 1000) + "." + std::to_string(f / 100 % 10) + " kHz";
-  return std::to_string(f) + " Hz";
+  if (f >= 1000) return int_text(f / 1000) + "." + int_text(f / 100 % 10) + " kHz";
+  return int_text(f) + " Hz";
 }
 
 std::string gain(std::int64_t r) {
   const std::int64_t db = r - 112;
-  return (db >= 0 ? "+" : "") + std::to_string(db) + " dB";
+  return (db >= 0 ? "+" : "") + int_text(db) + " dB";
 }
 
 // Tenths; a value below the entry's range keeps its sign in front.
 std::string q_value(std::int64_t r) {
   const std::int64_t q = r - 99;
   const std::int64_t a = q < 0 ? -q : q;
-  return (q < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
+  return (q < 0 ? "-" : "") + int_text(a / 10) + "." + int_text(a % 10);
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ std::string eq_text(std::int32_t band, double raw) {
     case 3:
       return q_value(r);
     case 7:
-      return std::to_string(r - 100);
+      return int_text(r - 100);
     default:
       return gain(r);
   }

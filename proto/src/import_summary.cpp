@@ -1,5 +1,6 @@
 #include "proto/src/import_summary.hpp"
 
+#include "proto/src/decimal.hpp"
 #include "proto/src/preset.hpp"
 
 namespace proto {
@@ -33,20 +34,20 @@ std::string import_summary(const ImportTally& t) {
       m = label + " written, but it reads back differently: " + std::string(kMayBeKnob) + " Import it again.";
     } else {
       m = label + " written and checked.";
-      if (t.scenes_restored > 0) m += " Scenes restored: " + std::to_string(t.scenes_restored) + ".";
+      if (t.scenes_restored > 0) m += " Scenes restored: " + int_text(t.scenes_restored) + ".";
     }
-    if (t.scenes_left_out > 0) m += " Scenes left out (needs KJU STUDIO 1.1): " + std::to_string(t.scenes_left_out) + ".";
+    if (t.scenes_left_out > 0) m += " Scenes left out (needs KJU STUDIO 1.1): " + int_text(t.scenes_left_out) + ".";
     return m;
   }
-  m = std::to_string(t.written) + " of " + std::to_string(t.presets) + " presets imported";
+  m = int_text(t.written) + " of " + int_text(t.presets) + " presets imported";
   if (t.ok()) {
     m += " and checked.";
   } else {
     const std::size_t as_written = t.written - t.differ.size() - t.without_scenes.size();
-    m += "; " + std::to_string(as_written) + " of them read back as written.";
+    m += "; " + int_text(as_written) + " of them read back as written.";
   }
-  if (t.scenes_restored > 0) m += " Scenes restored: " + std::to_string(t.scenes_restored) + ".";
-  if (t.scenes_left_out > 0) m += " Scenes left out (needs KJU STUDIO 1.1): " + std::to_string(t.scenes_left_out) + ".";
+  if (t.scenes_restored > 0) m += " Scenes restored: " + int_text(t.scenes_restored) + ".";
+  if (t.scenes_left_out > 0) m += " Scenes left out (needs KJU STUDIO 1.1): " + int_text(t.scenes_left_out) + ".";
   for (std::uint8_t patch : t.without_scenes) m += " " + without_scenes_note(patch);
   if (!t.differ.empty()) {
     m += " Read back differently: " + labels(t.differ) + ". A knob may have been turned on the pedal. Import " +

@@ -1,9 +1,9 @@
 #include "proto/src/tag_scan.hpp"
 
 #include "proto/src/byte_find.hpp"
+#include "proto/src/decimal.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace proto {
@@ -90,8 +90,8 @@ std::size_t first_ascii_space(std::string_view text) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The decimal grammar that read_float accepts, so that strtof never sees
-// hexadecimal, "inf", "nan" or trailing text.
+// The decimal grammar that read_float accepts: no hexadecimal, "inf",
+// "nan" or trailing text.
 bool is_decimal(std::string_view t) {
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -155,53 +155,10 @@ std::optional<std::uint16_t> read_u16(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-// The float of a decimal that is_decimal accepted, when one multiplication
-// or division gives it correctly rounded: digits whose value fits in 24 bits
-// and a power of ten from 10^-10 to 10^10, both exact in a float, so that
-// the one rounding is the only one (as strtof rounds).
-std::optional<float> exact_float(std::string_view t) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (t[i] == '+' || t[i] == '-') negative = t[i++] == '-';
-  std::uint32_t digits = 0;  // at most 2^24: every such integer is exact in a float
-  int scale = 0;
-  bool point = false;
-  for (; i < t.size() && (is_digit(t[i]) || t[i] == '.'); ++i) {
-    if (t[i] == '.') {
-      point = true;
-      continue;
-    }
-    if (digits == 0 && t[i] == '0') {
-      if (point) --scale;
-      continue;
-    }
-    digits = digits * 10 + static_cast<std::uint32_t>(t[i] - '0');
-    if (digits > (1u << 24)) return std::nullopt;
-    if (point) --scale;
-  }
-  if (i < t.size()) {  // the exponent
-    ++i;
-    bool down = false;
-    if (t[i] == '+' || t[i] == '-') down = t[i++] == '-';
-    int e = 0;
-    for (; i < t.size(); ++i) {
-      if (e > 100) return std::nullopt;
-      e = e * 10 + (t[i] - '0');
-    }
-    scale += down ? -e : e;
-  }
-  if (digits == 0) return negative ? -0.0f : 0.0f;
-  if (scale < -10 || scale > 10) return std::nullopt;
-  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  float v = static_cast<float>(digits);
-  v = scale >= 0 ? v * kPowers[scale] : v / kPowers[-scale];
-  return negative ? -v : v;
-}
-
 // The common numbers of a model list, "12", "-6" or "0.25": a sign, at
 // most seven digits and a point, nothing else. Below 10^7 the digits are
-// exact in a float and so is the power of ten, so the one division rounds
-// as strtof does. Anything else is left to the general way.
+// exact in a float and so is the power of ten, so the one division is the
+// only rounding. Anything else is left to the general way.
 std::optional<float> short_float(std::string_view t) {
   std::size_t i = 0;
   const bool negative = !t.empty() && t[0] == '-';
@@ -230,10 +187,7 @@ std::optional<float> read_float(std::string_view text) {
   if (auto v = short_float(text)) return v;
   std::string_view t = trim_space(text);
   if (!is_decimal(t)) return std::nullopt;
-  if (auto v = exact_float(t)) return v;
-  // strtof rounds correctly and gives an infinity on overflow; errno is of
-  // no interest here.
-  return std::strtof(std::string(t).c_str(), nullptr);
+  return decimal_float(t);
 }
 
 std::optional<std::string_view> Tag::attribute(std::string_view key) const {

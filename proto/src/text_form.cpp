@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "proto/src/decimal.hpp"
 #include "proto/src/hex.hpp"
 #include "proto/src/json.hpp"
 
@@ -129,7 +130,7 @@ std::string write_text(const PresetCollection& c) {
     out += '\n';
   }
   for (const auto& [patch, scenes] : c.scenes) {
-    out += "scenes " + std::to_string(patch) + " ";
+    out += "scenes " + int_text(patch) + " ";
     append_hex(out, scenes.header);
     out += ' ';
     if (scenes.body) {
@@ -139,7 +140,7 @@ std::string write_text(const PresetCollection& c) {
     }
     out += '\n';
   }
-  out += "end " + std::to_string(c.presets.size()) + "\n";
+  out += "end " + int_text(c.presets.size()) + "\n";
   return out;
 }
 
@@ -152,7 +153,7 @@ ParsedText parse_text(std::string_view text) {
   std::set<std::uint8_t> patches;
   std::vector<std::size_t> damaged;
   const auto refused_for_damage = [&damaged] {
-    ParsedText refused = failed(std::string(kBackupDamagedAtLine) + std::to_string(damaged.front()));
+    ParsedText refused = failed(std::string(kBackupDamagedAtLine) + int_text(damaged.front()));
     refused.damaged = std::move(damaged);
     return refused;
   };
