@@ -133,13 +133,8 @@ Task<std::optional<KjuInfo>> Controller::probe_kju() {
 
 void Controller::queue_names(std::uint8_t bank) {
   const std::uint8_t b = bank != 0 ? 1 : 0;
-  // Built anew rather than erased from: the same result, and much less code
-  // in core.wasm than the deque's erase.
-  decltype(names_queue_) queue;
-  for (const auto& pair : names_queue_)
-    if (pair.first != b) queue.push_back(pair);
-  for (std::uint8_t patch = 0; patch < 99; ++patch) queue.emplace_back(b, patch);
-  names_queue_.swap(queue);
+  std::erase_if(names_queue_, [b](const auto& pair) { return pair.first == b; });
+  for (std::uint8_t patch = 0; patch < 99; ++patch) names_queue_.emplace_back(b, patch);
 }
 
 // ---- keeping the picture current ----------------------------------------
@@ -211,7 +206,7 @@ Task<Status> Controller::idle_pass() {
 
   if (!names_queue_.empty()) {
     const auto [bank, patch] = names_queue_.front();
-    names_queue_.pop_front();
+    names_queue_.erase(names_queue_.begin());
     auto preset = co_await read_preset(pedal_, Slot{bank, patch});
     if (!preset) co_return preset.take_failure();
     emit(event::name(bank, patch, proto::preset_name(preset->record)));

@@ -25,6 +25,7 @@
 // in `report` and nowhere else.
 #include <cstdint>
 #include <deque>
+#include <vector>
 #include <optional>
 #include <string>
 #include <utility>
@@ -115,7 +116,9 @@ class Controller {
   Instant last_status_poll_;
   std::optional<proto::SceneStatus> last_scene_status_;
   KjuTexts kju_texts_;
-  std::deque<std::pair<std::uint8_t, std::uint8_t>> names_queue_;  // outlives a connection
+  // At most the 198 names of both banks: a vector, whose front is taken by
+  // moving the rest down, is far less code in core.wasm than a deque.
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> names_queue_;  // outlives a connection
 
   // What "copy" took, for any number of pastes; outlives a connection.
   struct Clipboard {
