@@ -27,6 +27,14 @@ struct Decimal {
   std::int64_t exponent = 0;
 };
 
+// The value of the first 19 digits (at most 10^19 - 1, within 64 bits), and
+// how many digits that is.
+std::uint64_t leading_digits(const Decimal& d, int& taken) {
+  std::uint64_t lead = 0;
+  for (taken = 0; taken < d.count && taken < 19; ++taken) lead = lead * 10 + static_cast<std::uint64_t>(d.digits[taken] - '0');
+  return lead;
+}
+
 // A whole number of up to 768 bits, least significant 32 first, with no
 // zero limbs on top. The comparisons below need less than 600.
 class Big {
@@ -81,6 +89,9 @@ class Big {
   int size_;
 };
 
+// The powers of ten that are exact in a float.
+constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 // A positive float's bits as m × 2^k.
 void split(std::uint32_t bits, std::uint32_t& m, int& k) {
   m = bits & 0x7FFFFF;
@@ -117,12 +128,6 @@ int compare_halfway(const Decimal& d, std::uint32_t bits) {
   return compare(decimal, halfway);
 }
 
-float power_of_ten(int n) {
-  float p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
-
 std::uint32_t bits_of(float v) {
   std::uint32_t bits;
   std::memcpy(&bits, &v, sizeof bits);
@@ -137,15 +142,14 @@ std::uint32_t nearest_bits(const Decimal& d) {
   const std::int64_t top = d.exponent + d.count;
   if (top > 39) return kInfinity;
   if (top < -45) return 0;
-  std::uint64_t lead = 0;  // the first 19 digits
-  int taken = 0;
-  for (; taken < d.count && taken < 19; ++taken) lead = lead * 10 + static_cast<std::uint64_t>(d.digits[taken] - '0');
+  int taken;
+  const std::uint64_t lead = leading_digits(d, taken);
   const int e = static_cast<int>(d.exponent) + (d.count - taken);
   // Digits exact in a float and an exact power of ten: the one
   // multiplication or division is the only rounding.
   if (taken == d.count && lead <= (1u << 24) && e >= -10 && e <= 10) {
     const float v = static_cast<float>(lead);
-    return bits_of(e >= 0 ? v * power_of_ten(e) : v / power_of_ten(-e));
+    return bits_of(e >= 0 ? v * kPowers[e] : v / kPowers[-e]);
   }
   // Otherwise a double within a millionth of a float's step of the
   // decimal gives the float nearest to it or one next to that, and the
@@ -173,17 +177,20 @@ std::uint32_t nearest_bits(const Decimal& d) {
   }
 }
 
-// The text's digits and exponent; the sign is left to the caller.
-Decimal read_decimal(std::string_view t) {
-  Decimal d;
-  std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
-  bool point = false, cut = false;
-  for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+// The text's digits and exponent, or nothing when it is not an optional
+// sign, digits with an optional point (one digit at least) and an optional
+// exponent; the sign is left to the caller.
+bool read_decimal(std::string_view t, Decimal& d) {
+  std::size_t i = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  bool point = false, cut = false, any = false;
+  for (; i < t.size(); ++i) {
     const char c = t[i];
-    if (c == '.') {
+    if (c == '.' && !point) {
       point = true;
       continue;
     }
+    if (c < '0' || c > '9') break;
+    any = true;
     if (point) --d.exponent;
     if (c == '0' && d.count == 0) continue;
     if (d.count < kDigits) {
@@ -193,22 +200,26 @@ Decimal read_decimal(std::string_view t) {
       cut = cut || c != '0';
     }
   }
-  if (i < t.size()) {
+  if (!any) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
-    const bool down = t[i] == '-';
-    if (t[i] == '+' || t[i] == '-') ++i;
+    const bool down = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i == t.size()) return false;
     std::int64_t e = 0;  // held below 10^13: far beyond any float, far within 64 bits
     for (; i < t.size(); ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
       if (e < 1000000000000) e = e * 10 + (t[i] - '0');
     }
     d.exponent += down ? -e : e;
   }
+  if (i != t.size()) return false;
   if (cut) {
     d.digits[d.count++] = '1';
     --d.exponent;
   }
   while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count, ++d.exponent;
-  return d;
+  return true;
 }
 
 // n × 10^e as a decimal.
@@ -294,9 +305,34 @@ void append_int(std::string& out, std::uint64_t n) {
   out.append(at, static_cast<std::size_t>(text + sizeof text - at));
 }
 
-float decimal_float(std::string_view text) {
-  const std::uint32_t sign = text[0] == '-' ? 0x80000000u : 0;
-  const std::uint32_t bits = nearest_bits(read_decimal(text)) | sign;
+std::optional<float> decimal_float(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const bool negative = text[0] == '-';
+  // The common numbers of a model list, "12", "-6" or "0.25", take a
+  // shorter way: at most seven digits and a point are exact in a float, and
+  // so is the power of ten, so the one division is the only rounding.
+  std::size_t i = negative || text[0] == '+' ? 1 : 0;
+  std::uint32_t whole = 0;
+  int count = 0, places = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
+      ++count;
+      if (places >= 0) ++places;
+    } else if (c == '.' && places < 0) {
+      places = 0;
+    } else {
+      break;
+    }
+  }
+  if (i == text.size() && count > 0 && count <= 7) {
+    const float v = places > 0 ? static_cast<float>(whole) / kPowers[places] : static_cast<float>(whole);
+    return negative ? -v : v;
+  }
+  Decimal d;
+  if (!read_decimal(text, d)) return std::nullopt;
+  const std::uint32_t bits = nearest_bits(d) | (negative ? 0x80000000u : 0);
   float v;
   std::memcpy(&v, &bits, sizeof v);
   return v;

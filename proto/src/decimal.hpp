@@ -10,6 +10,7 @@
 // with the points halfway between floats in whole-number arithmetic of a
 // few hundred bits, which is all a 32-bit float needs.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +24,10 @@ void append_int(std::string& out, std::uint64_t n);
 
 // The float nearest to a decimal (ties to the even one): an optional sign,
 // digits with an optional point, at least one digit, an optional exponent
-// ("e" or "E", an optional sign, at least one digit), nothing else. The
-// caller has checked that grammar. Too large reads as an infinity, too
-// small as a zero of the same sign.
-float decimal_float(std::string_view text);
+// ("e" or "E", an optional sign, at least one digit), nothing else; any
+// other text gives nothing. Too large reads as an infinity, too small as a
+// zero of the same sign.
+std::optional<float> decimal_float(std::string_view text);
 
 // The shortest decimal that reads back as v (the nearest to v when there
 // are several), written out in plain decimal without an exponent: 1e20 as

@@ -19,20 +19,34 @@ std::int32_t round_to_int32(double raw) {
 // Raw steps are 1 Hz up to 1000 Hz and 100 Hz above.
 std::string frequency(std::int64_t r) {
   const std::int64_t f = r - 100 <= 1000 ? r - 100 : 100 * (r - 1090);
-  if (f >= 1000) return int_text(f / 1000) + "." + int_text(f / 100 % 10) + " kHz";
-  return int_text(f) + " Hz";
+  std::string out = int_text(f >= 1000 ? f / 1000 : f);
+  if (f >= 1000) {
+    out += '.';
+    out += static_cast<char>('0' + f / 100 % 10);
+    out += " kHz";
+  } else {
+    out += " Hz";
+  }
+  return out;
 }
 
 std::string gain(std::int64_t r) {
   const std::int64_t db = r - 112;
-  return (db >= 0 ? "+" : "") + int_text(db) + " dB";
+  std::string out = db >= 0 ? "+" : "";
+  out += int_text(db);
+  out += " dB";
+  return out;
 }
 
 // Tenths; a value below the entry's range keeps its sign in front.
 std::string q_value(std::int64_t r) {
   const std::int64_t q = r - 99;
   const std::int64_t a = q < 0 ? -q : q;
-  return (q < 0 ? "-" : "") + int_text(a / 10) + "." + int_text(a % 10);
+  std::string out = q < 0 ? "-" : "";
+  out += int_text(a / 10);
+  out += '.';
+  out += static_cast<char>('0' + a % 10);
+  return out;
 }
 
 }  // namespace

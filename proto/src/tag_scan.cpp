@@ -90,28 +90,6 @@ std::size_t first_ascii_space(std::string_view text) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The decimal grammar that read_float accepts: no hexadecimal, "inf",
-// "nan" or trailing text.
-bool is_decimal(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t exponent_digits = 0;
-    while (i < t.size() && is_digit(t[i])) ++i, ++exponent_digits;
-    if (exponent_digits == 0) return false;
-  }
-  return i == t.size();
-}
-
 }  // namespace
 
 std::string_view trim_space(std::string_view text) {
@@ -155,39 +133,11 @@ std::optional<std::uint16_t> read_u16(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-// The common numbers of a model list, "12", "-6" or "0.25": a sign, at
-// most seven digits and a point, nothing else. Below 10^7 the digits are
-// exact in a float and so is the power of ten, so the one division is the
-// only rounding. Anything else is left to the general way.
-std::optional<float> short_float(std::string_view t) {
-  std::size_t i = 0;
-  const bool negative = !t.empty() && t[0] == '-';
-  if (!t.empty() && (t[0] == '-' || t[0] == '+')) ++i;
-  std::uint32_t digits = 0;
-  int count = 0, fraction = -1;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (is_digit(c)) {
-      digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
-      ++count;
-      if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (count == 0 || count > 7) return std::nullopt;
-  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-  const float v = fraction > 0 ? static_cast<float>(digits) / kPowers[fraction] : static_cast<float>(digits);
-  return negative ? -v : v;
-}
-
 std::optional<float> read_float(std::string_view text) {
-  if (auto v = short_float(text)) return v;
-  std::string_view t = trim_space(text);
-  if (!is_decimal(t)) return std::nullopt;
-  return decimal_float(t);
+  // Numbers in a model list come without blanks around them.
+  const bool bare = !text.empty() && static_cast<unsigned char>(text.front()) - 0x21u < 0x5Fu &&
+                    static_cast<unsigned char>(text.back()) - 0x21u < 0x5Fu;
+  return decimal_float(bare ? text : trim_space(text));
 }
 
 std::optional<std::string_view> Tag::attribute(std::string_view key) const {

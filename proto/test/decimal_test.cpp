@@ -64,14 +64,14 @@ std::string check_float(float v) {
   const std::string want = reference_text(v);
   const std::string got = float_text(v);
   if (got != want) return "float_text(" + want + ") gave " + got;
-  if (v != 0 && bits_of(decimal_float(want)) != bits_of(v)) return want + " does not read back";  // -0 is written "0"
+  if (v != 0 && bits_of(*decimal_float(want)) != bits_of(v)) return want + " does not read back";  // -0 is written "0"
   return "";
 }
 
 // "" when the text reads as strtof reads it.
 std::string check_text(const std::string& text) {
   const float want = std::strtof(text.c_str(), nullptr);
-  const float got = decimal_float(text);
+  const float got = decimal_float(text).value_or(-1);
   if (bits_of(got) == bits_of(want)) return "";
   char line[96];
   std::snprintf(line, sizeof line, ": %08x, strtof %08x", bits_of(got), bits_of(want));
