@@ -78,9 +78,9 @@ std::string check_text(const std::string& text) {
   return text + line;
 }
 
-// Every stride-th float of both signs, split over threads; the first few
-// disagreements.
-std::vector<std::string> sweep(std::uint32_t stride) {
+// Every stride-th positive float, and its negative when asked, split over
+// threads; the first few disagreements.
+std::vector<std::string> sweep(std::uint32_t stride, bool negatives) {
   const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<std::vector<std::string>> found(threads);
   std::vector<std::thread> workers;
@@ -89,6 +89,7 @@ std::vector<std::string> sweep(std::uint32_t stride) {
       for (std::uint64_t b = std::uint64_t{t} * stride; b < 0x7F800000u && found[t].size() < 5;
            b += std::uint64_t{threads} * stride) {
         for (std::uint32_t sign : {0u, 0x80000000u}) {
+          if (sign != 0 && !negatives) break;
           if (auto why = check_float(float_of(static_cast<std::uint32_t>(b) | sign)); !why.empty()) found[t].push_back(why);
         }
       }
@@ -146,15 +147,16 @@ TEST(Decimal, EveryShortDecimalReadsAndWritesAsTheStandardLibraryDoes) {
 }
 
 // Every 4999th float and its negative, subnormals, the largest and the
-// range the catalog uses alike. DISABLED_EveryFloat below runs them all.
+// range the catalog uses alike. DISABLED_EveryFloat below runs every
+// positive float (the sign is written apart from the digits).
 TEST(Decimal, ASweepOfAllFloatsWritesAndReadsBackAsTheStandardLibraryDoes) {
-  EXPECT_EQ(sweep(4999), std::vector<std::string>{});
+  EXPECT_EQ(sweep(4999, true), std::vector<std::string>{});
 }
 
-// Some five minutes on eight threads:
+// About a quarter of an hour on eight threads, so it runs only when asked:
 //   build/proto/proto_tests --gtest_also_run_disabled_tests --gtest_filter='*EveryFloat*'
 TEST(Decimal, DISABLED_EveryFloatWritesAndReadsBackAsTheStandardLibraryDoes) {
-  EXPECT_EQ(sweep(1), std::vector<std::string>{});
+  EXPECT_EQ(sweep(1, false), std::vector<std::string>{});
 }
 
 // The hardest decimals to read: exactly on the point halfway between two
