@@ -24,6 +24,7 @@ std::string usage() {
          "  --port N             port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
          "  --site DIR           folder of the built screens to serve\n"
          "  --model-list FILE    file served at /algorithm_50.xml\n"
+         "  --downloads DIR      the published downloads (with latest.json) served at /downloads/\n"
          "  --seed N             seed of the simulated pedal's contents (default 1)\n"
          "  --kju on|off         whether the pedal runs KJU STUDIO 1.1 (default on)\n"
          "  --no-settings, --no-eq, --no-scenes\n"
@@ -78,7 +79,8 @@ std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const ch
     if (name == "--port" || name == "--seed" || name == "--latency" || name == "--jitter" || name == "--silent-from" ||
         name == "--drop-answer" || name == "--damage-checksum" || name == "--damage-scenes" || name == "--refuse-packet" || name == "--knob-every" ||
         name == "--knob-from" || name == "--knob-count" || name == "--scene-press" ||
-        name == "--scene-press-to" || name == "--save-busy" || name == "--site" || name == "--model-list" || name == "--kju") {
+        name == "--scene-press-to" || name == "--save-busy" || name == "--site" || name == "--model-list" || name == "--downloads" ||
+        name == "--kju") {
       if (!take()) return FlagError{std::string(name) + " needs a value"};
     } else {
       return FlagError{"unknown flag " + std::string(arg)};
@@ -105,9 +107,9 @@ std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const ch
       std::uint64_t t = 0;
       ok = read_number<std::uint64_t>(value, t);
       if (ok) f.silent_from_ms = t;
-    } else if (name == "--site" || name == "--model-list") {
+    } else if (name == "--site" || name == "--model-list" || name == "--downloads") {
       if (value.empty()) return FlagError{std::string(name) + " needs a path"};
-      (name == "--site" ? config.site : config.model_list) = std::string(value);
+      (name == "--site" ? config.site : name == "--model-list" ? config.model_list : config.downloads) = std::string(value);
     } else if (name == "--kju") {
       if (value == "on") o.kju = true;
       else if (value == "off") o.kju = false;

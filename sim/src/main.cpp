@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   sim::ServerConfig defaults;
   defaults.site = TONELOOM_SITE_DEFAULT;
   defaults.model_list = TONELOOM_MODEL_LIST_DEFAULT;
+  defaults.downloads = TONELOOM_DOWNLOADS_DEFAULT;
   auto parsed = sim::parse_flags(argc, argv, defaults);
   if (std::holds_alternative<sim::HelpWanted>(parsed)) {
     std::fputs(sim::usage().c_str(), stdout);
