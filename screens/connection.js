@@ -3,6 +3,7 @@
 import { Core } from './core.js';
 import { Session } from './session.js';
 import { openDesktop, openSimulator, openWebMidi } from './links.js';
+import { openSimulatorStream } from './stream.js';
 import { S, EVERYTHING, forget } from './state.js';
 import { receive } from './receive.js';
 import { draw } from './draw.js';
@@ -24,8 +25,12 @@ const effects = {
   jobDone: (event) => HOOKS.jobDone?.(event),
 };
 
+// `?sim&link=post` keeps the simulator link of one POST per frame, whose
+// reply carries the pedal's answers, for comparison with the stream.
+const POST_LINK = new URLSearchParams(globalThis.location?.search ?? '').get('link') === 'post';
+
 export function openLink(callbacks) {
-  if (LINK_KIND === 'simulator') return openSimulator(callbacks);
+  if (LINK_KIND === 'simulator') return POST_LINK ? openSimulator(callbacks) : openSimulatorStream(callbacks);
   if (LINK_KIND === 'desktop') return openDesktop(callbacks, bridge);
   return openWebMidi(callbacks);
 }
