@@ -27,6 +27,7 @@ import './global.js';
 import './backup.js';
 import { TAKERS } from './drop.js';
 import { drawFiles, droppedFile } from './userfiles.js';
+import { onLettered } from './drawn.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
@@ -42,6 +43,8 @@ VIEWS.ce = drawCtrlExp;
 WIRE.send = send;
 WIRE.touch = touch;
 HEAD_PARTS.history = undoButtons;
+// Drawings made before the lettering came are drawn again with it.
+onLettered(() => draw(...Object.keys(VIEWS)));
 
 // What Command-S or Control-S does while there is a preset.
 export const ACTIONS = { save };

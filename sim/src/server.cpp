@@ -74,11 +74,9 @@ std::optional<std::filesystem::path> file_under(const std::string& folder, std::
   return out;
 }
 
-// A stored form beside the file counts only when it is not older.
-bool fresh_beside(const std::filesystem::path& file, const char* ending) {
+// A stored form counts only when it is not older than its file.
+bool fresh_form(const std::filesystem::path& file, const std::filesystem::path& stored) {
   std::error_code ec;
-  std::filesystem::path stored = file;
-  stored += ending;
   if (!std::filesystem::is_regular_file(stored, ec)) return false;
   auto made = std::filesystem::last_write_time(stored, ec);
   if (ec) return false;
@@ -200,11 +198,18 @@ struct DevServer::Impl {
       res.status = 404;
       return;
     }
-    const std::string encoding = pick_encoding(req.get_header_value("Accept-Encoding"), fresh_beside(*file, ".br"),
-                                               fresh_beside(*file, ".gz"));
-    std::filesystem::path stored = *file;
-    if (encoding == "br") stored += ".br";
-    else if (encoding == "gzip") stored += ".gz";
+    // The forms of the site's files may be kept in a folder of their own.
+    std::filesystem::path base = *file;
+    if (folder == config.site && !config.compressed.empty())
+      base = std::filesystem::path(config.compressed) / std::filesystem::relative(*file, folder);
+    auto form = [&](const char* ending) {
+      std::filesystem::path p = base;
+      p += ending;
+      return p;
+    };
+    const std::string encoding = pick_encoding(req.get_header_value("Accept-Encoding"), fresh_form(*file, form(".br")),
+                                               fresh_form(*file, form(".gz")));
+    std::filesystem::path stored = encoding == "br" ? form(".br") : encoding == "gzip" ? form(".gz") : *file;
     bool ok = false;
     std::string body = read_file(stored.string(), ok);
     if (!ok) {
@@ -370,6 +375,15 @@ bool DevServer::run(std::string& why, const std::function<void(std::uint16_t)>& 
     if (port <= 0) {
       why = "could not listen on 127.0.0.1";
       return false;
+    }
+  } else if (config.next_free) {
+    const int first = port;
+    while (!http.bind_to_port("127.0.0.1", port)) {
+      if (port == 65535 || port - first >= 99) {
+        why = "no free port on 127.0.0.1 from " + std::to_string(first) + " to " + std::to_string(port);
+        return false;
+      }
+      ++port;
     }
   } else if (!http.bind_to_port("127.0.0.1", port)) {
     why = "could not listen on 127.0.0.1:" + std::to_string(port) + " (is it taken?)";

@@ -13,9 +13,11 @@ namespace sim {
 
 struct ServerConfig {
   std::uint16_t port = 8080;  // 0: any free port
+  bool next_free = false;     // the first free port from `port` up, instead of failing when it is taken
   std::string site;           // the folder served at /
   std::string model_list;     // the file served at /algorithm_50.xml
   std::string downloads;      // the published downloads served at /downloads/ (may not exist)
+  std::string compressed;     // the site's stored compressed forms (<path>.br, <path>.gz); else beside the files
   Options pedal;
 };
 
