@@ -47,6 +47,7 @@ export class Session {
   pumping = false;
   again = false;
   #attempt = 0;
+  #timerDepth = 0;  // how many timers in a row led to the pump that runs
 
   // `receive` gets every event, in order. `openLink` is given { onFrame,
   // onLost } and gives a link or fails.
@@ -130,11 +131,18 @@ export class Session {
   schedule(wake) {
     if (this.timer !== null) this.timers.clear(this.timer);
     this.timer = null;
-    const plan = planWake(wake, this.timers.visible?.() ?? true);
+    let plan = planWake(wake, this.timers.visible?.() ?? true);
+    // Browsers hold a timer set from within the fifth timer in a row to 4 ms
+    // at least: a short wait that deep in a chain is posted instead.
+    const fromTimer = this.#timerDepth;
+    this.#timerDepth = 0;
+    if (plan === 'timer' && wake < 4 && fromTimer >= 4) plan = 'post';
     if (plan === 'timer') {
       this.timer = this.timers.set(() => {
         this.timer = null;
+        this.#timerDepth = fromTimer + 1;
         this.pump();
+        this.#timerDepth = 0;
       }, wake > 12 ? wake : Math.floor(wake));
     } else if (plan === 'post' && !this.posted) {
       this.posted = true;

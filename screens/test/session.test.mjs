@@ -178,3 +178,14 @@ test('connecting again while the first open is still pending keeps only the newe
   opened[0].link.callbacks.onFrame(Uint8Array.of(0xf0, 0xf7));
   assert.deepEqual(core.log, [], 'frames of the dropped link are ignored');
 });
+
+test('a short wait deep in a chain of timers is posted, since browsers stretch such timers to 4 ms', async () => {
+  const { core, timers, session } = setup();
+  core.wake = 2;
+  await session.connect();
+  for (let k = 0; k < 4; k += 1) timers.set.at(-1).run();
+  assert.equal(timers.set.length, 4, 'four timers in a row');
+  assert.equal(timers.posts.length, 1, 'the fifth wait is posted');
+  timers.posts[0]();
+  assert.equal(timers.set.length, 5, 'after a posted wake-up the chain starts again');
+});

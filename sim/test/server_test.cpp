@@ -57,6 +57,14 @@ TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   EXPECT_EQ(c.pedal.faults.scene_press_to, 3);
   EXPECT_EQ(c.pedal.faults.save_busy_ms, 1500u);
 
+  auto searched = flags({"--port-from", "8750", "--downloads", "/tmp/d", "--compressed=/tmp/c"});
+  ASSERT_TRUE(std::holds_alternative<ServerConfig>(searched));
+  EXPECT_EQ(std::get<ServerConfig>(searched).port, 8750);
+  EXPECT_TRUE(std::get<ServerConfig>(searched).next_free);
+  EXPECT_EQ(std::get<ServerConfig>(searched).downloads, "/tmp/d");
+  EXPECT_EQ(std::get<ServerConfig>(searched).compressed, "/tmp/c");
+  EXPECT_FALSE(std::get<ServerConfig>(flags({"--port", "8750"})).next_free);
+
   auto plain = flags({});
   ASSERT_TRUE(std::holds_alternative<ServerConfig>(plain));
   EXPECT_EQ(std::get<ServerConfig>(plain).site, "/site");
