@@ -141,6 +141,8 @@ for (const link of ['stream', 'post']) {
       '1.05 x the floor or less');
 
     if (link === 'stream') {
+      // After the upload the core still reads the file names: let that end first.
+      await new Promise((resolve) => setTimeout(resolve, 3000));
       const quiet = await meter.read();
       await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
       benchmark('wire: stream link, renderer CPU while idle', `${percent(meter.share(quiet, await meter.read()))} over ${IDLE_SECONDS} s`,
