@@ -65,7 +65,10 @@ export function openSimulatorStream({ onFrame, onLost }, {
   fetch = globalThis.fetch.bind(globalThis), base = '', monotonic, giveUpMs = 5000, retryMs = 250,
   wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
 } = {}) {
-  const clock = patientClock(monotonic);
+  // The clock runs on while frames are on their way: a page too busy to run
+  // for a while, though, must not find the answer that waited in its own
+  // queue meanwhile too late.
+  const clock = patientClock(monotonic, { longestStep: 1000 });
   const now = () => (monotonic ?? (() => performance.now()))();
   const held = stand(clock);
   const away = stand(clock);

@@ -76,7 +76,7 @@ async function openSession(origin, kind = 'stream') {
         },
       });
     });
-  return { session, events, until };
+  return { session, core, events, until };
 }
 
 for (const kind of ['stream', 'post']) {
@@ -144,5 +144,37 @@ test('stream link: a dropped stream is opened again and the conversation goes on
   } finally {
     session.close();
     await server?.stop();
+  }
+});
+
+test('stream link: a page that could not run for longer than the core waits still finds the answers that came meanwhile', async () => {
+  const server = await startServer([]);
+  const { session, core, events, until } = await openSession(server.origin);
+  try {
+    const tenth = until((e) => (e.type === 'name' && e.bank === 1 && e.patch === 9) || e.type === 'disconnected', 30000);
+    await session.connect();
+    assert.equal((await tenth).type, 'name');
+    // Just after the core handed over its next request, the whole event loop
+    // stands for longer than the core waits for an answer, as a page's does
+    // on a computer too busy to run it.
+    const takeMidi = core.takeMidi.bind(core);
+    let armed = true;
+    core.takeMidi = () => {
+      const frames = takeMidi();
+      if (armed && frames.length) {
+        armed = false;
+        queueMicrotask(() => {
+          const stop = performance.now() + 2500;
+          while (performance.now() < stop);
+        });
+      }
+      return frames;
+    };
+    const last = until((e) => (e.type === 'name' && e.bank === 1 && e.patch === 98) || e.type === 'disconnected', 30000);
+    assert.equal((await last).type, 'name', JSON.stringify(events.at(-1)));
+    assert.equal(armed, false);
+  } finally {
+    session.close();
+    await server.stop();
   }
 });
