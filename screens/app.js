@@ -9,6 +9,7 @@ import { keepExport } from './controls/files.js';
 import { drawList, listName, wireList } from './views/list.js';
 import { HEAD_PARTS, drawHead, save } from './views/head.js';
 import { undoButtons, wireUndo } from './views/undo.js';
+import { compareButton, drawState, isComparing, wireCompare } from './views/compare.js';
 import { findCatalog } from './link/catalog.js';
 import { dropped } from './views/drop.js';
 import { drawFrame, go, tab } from './views/frame.js';
@@ -43,12 +44,14 @@ VIEWS.ce = drawCtrlExp;
 WIRE.send = send;
 WIRE.touch = touch;
 HEAD_PARTS.history = undoButtons;
+Object.assign(HEAD_PARTS, { compare: compareButton, drawState, comparing: isComparing });
 
 // What Command-S or Control-S does while there is a preset.
 export const ACTIONS = { save };
 
 function wire() {
   wireUndo();
+  wireCompare();
   wireList();
   $('#open-editor').addEventListener('click', () => go('app'));
   $('#brand').addEventListener('click', () => go('landing'));

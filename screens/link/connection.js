@@ -13,7 +13,9 @@ export const core = new Core();
 // Screens that land later fill these in: the short messages (the link has no
 // page of its own), a single list row after a name arrived, writing a
 // finished backup or export, and the end of a job.
-export const HOOKS = { toast: null, drawName: null, writeBackup: null, keepExport: null, jobDone: null };
+// `storedRead` takes the stored-version read it asked for (stored.js) and
+// `storedHeard` sees every event before the views do.
+export const HOOKS = { toast: null, drawName: null, writeBackup: null, keepExport: null, jobDone: null, storedRead: null, storedHeard: null };
 
 const effects = {
   draw,
@@ -22,6 +24,7 @@ const effects = {
   writeBackup: (target, event) => HOOKS.writeBackup?.(target, event),
   keepExport: (target, event) => HOOKS.keepExport?.(target, event),
   jobDone: (event) => HOOKS.jobDone?.(event),
+  storedRead: (event) => HOOKS.storedRead?.(event) ?? false,
 };
 
 export function openLink(callbacks) {
@@ -34,6 +37,7 @@ export function openLink(callbacks) {
 export const WATCH = { sent: [], events: [] };
 
 export const session = new Session((event) => {
+  HOOKS.storedHeard?.(event);
   receive(event, S, effects);
   for (const watcher of WATCH.events) watcher(event);
 }, { core, openLink });

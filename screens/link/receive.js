@@ -4,7 +4,8 @@
 import { EVERYTHING, USER, forget, patchLabel } from '../model/state.js';
 
 // effects: draw(...keys), toast(message, error), drawName(bank, patch),
-// writeBackup(target, event), keepExport(target, event), jobDone(event)
+// writeBackup(target, event), keepExport(target, event), jobDone(event),
+// storedRead(event) (gives whether the export was the screens' own read)
 export function receive(event, S, effects) {
   const { draw, toast } = effects;
   switch (event.type) {
@@ -68,6 +69,10 @@ export function receive(event, S, effects) {
       toast(`Copied ${event.label} ${event.name}. Right-click a user preset to paste it.`);
       break;
     case 'exported': {
+      // The screens' own read of a stored version is no file, unless the
+      // player also asked for that export.
+      const stored = effects.storedRead?.(event) ?? false;
+      if (stored && !S.exportTo) break;
       const target = S.exportTo;
       S.exportTo = null;
       effects.keepExport?.(target, event);

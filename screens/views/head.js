@@ -62,7 +62,7 @@ function setVolume(volume) {
 // ---- Saving --------------------------------------------------------------------
 
 export function save() {
-  if (!S.preset) return;
+  if (!S.preset || HEAD_PARTS.comparing?.()) return;
   // Control-S while the name is being typed saves that name too.
   if (head && document.activeElement === head.field) head.field.blur();
   if (S.bank === USER) send(`save ${S.patch}`);
@@ -70,6 +70,7 @@ export function save() {
 }
 
 export async function saveAs() {
+  if (HEAD_PARTS.comparing?.()) return;
   const list = h('select', { 'aria-label': 'User preset to save to' });
   for (let patch = 0; patch < PATCHES; patch += 1) {
     list.append(h('option', { value: String(patch), text: `${patchLabel(USER, patch)}  ${S.names[USER][patch] ?? ''}` }));
@@ -123,8 +124,10 @@ async function openCtrlExp() {
 // ---- Drawing ---------------------------------------------------------------------
 
 // Parts other screens put in the head's row, after the name: `history`
-// gives the undo and redo buttons.
-export const HEAD_PARTS = { history: null };
+// gives the undo and redo buttons, `compare` the Compare toggle beside Save;
+// `drawState` finishes the state text after each drawing, and `comparing`
+// says the stored version is playing, when nothing may be saved.
+export const HEAD_PARTS = { history: null, compare: null, drawState: null, comparing: null };
 
 let head = null;
 
@@ -167,6 +170,7 @@ function build() {
         text: 'CTRL/EXP', onclick: () => openCtrlExp(),
       }),
       h('div', { class: 'saving' },
+        HEAD_PARTS.compare?.(),
         h('button', { type: 'button', class: 'btn link', text: 'Save to…', onclick: () => saveAs() }),
         h('button', { type: 'button', class: 'btn gold', text: 'Save', onclick: () => save() }))));
   return parts;
@@ -215,4 +219,5 @@ export function drawHead() {
   head.star.hidden = !(S.dirty && S.preset);
   head.state.textContent = S.dirty ? 'not saved' : 'saved';
   head.state.classList.toggle('unsaved', S.dirty);
+  HEAD_PARTS.drawState?.(head.state);
 }

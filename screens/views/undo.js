@@ -78,8 +78,20 @@ function replay(lines) {
   drawButtons();
 }
 
-export const undo = () => replay(history.undo(clock()));
-export const redo = () => replay(history.redo(clock()));
+// While Compare plays the stored version, the player's steps are put aside.
+export const PAUSE = { comparing: false };
+
+export const undo = () => PAUSE.comparing || replay(history.undo(clock()));
+export const redo = () => PAUSE.comparing || replay(history.redo(clock()));
+
+// Compare, back on the player's version: the set-aside history again, and
+// its lines sent as undo sends its own (never recorded as new steps).
+export const bringBack = (aside) => replay(history.bringBack(aside, clock()));
+export const setAside = () => {
+  const aside = history.setAside();
+  drawButtons();
+  return aside;
+};
 
 // ---- what a step did, in words -----------------------------------------------
 
