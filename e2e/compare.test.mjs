@@ -125,3 +125,99 @@ test('Compare plays the stored preset with every control at rest, and again brin
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+// The browser's save window, stood in for: writes are kept in the page.
+function standInSaveWindow(page) {
+  return page.addInitScript(() => {
+    window.__saving = { files: [] };
+    window.showSaveFilePicker = async ({ suggestedName }) => {
+      const chunks = [];
+      return {
+        name: suggestedName,
+        createWritable: async () => ({
+          write: async (text) => { chunks.push(text); },
+          close: async () => { window.__saving.files.push({ name: suggestedName, text: chunks.join('') }); },
+        }),
+      };
+    };
+  });
+}
+
+// Selects a user preset from the list and waits until it is the one shown.
+const labelOf = (patch) => `P0${Math.floor(patch / 3) + 1}-${(patch % 3) + 1}`;
+
+async function choose(page, patch) {
+  await page.locator(`#list button[data-patch="${patch}"]`).click();
+  await page.waitForFunction((label) => document.querySelector('#head .head-label')?.textContent === label, labelOf(patch));
+  await page.locator('#block-title').waitFor();
+}
+
+async function saveHere(page, patch) {
+  const label = labelOf(patch);
+  await page.locator('#head button', { hasText: /^Save$/ }).click();
+  await page.waitForFunction((text) => document.querySelector('#toast')?.textContent === text, `Saved to ${label}`);
+}
+
+test('a backup compared with the pedal marks exactly the two presets changed since, and ticks only those', async () => {
+  const { origin } = await server({ flags: ['--seed', '3'] });
+  const page = await openPage(browser, origin);
+  await standInSaveWindow(page);
+  await page.goto(`${origin}/?sim&view=backup`);
+  await page.locator('#back-up-now:enabled').waitFor();
+  await page.locator('#back-up-now').click();
+  await page.waitForFunction(() => window.__saving.files.length === 1, null, { timeout: 120000 });
+  const backup = await page.evaluate(() => window.__saving.files[0].text);
+  await watchConversation(page);
+
+  // Two presets changed and saved on the pedal: P01-2's volume, P02-1's name.
+  await page.locator('[data-tab="presets"]').click();
+  await choose(page, 1);
+  await page.locator('#head .knob [role="slider"]').nth(1).focus();
+  await page.keyboard.press('ArrowUp');
+  await page.waitForTimeout(300);
+  await saveHere(page, 1);
+  await choose(page, 3);
+  const field = page.locator('#head .name-field');
+  const oldName = await field.inputValue();
+  await field.fill('Changed Here');
+  await field.press('Enter');
+  await saveHere(page, 3);
+
+  // The backup loaded from a file, then compared with the pedal.
+  await page.locator('[data-tab="backup"]').click();
+  const chooser = page.waitForEvent('filechooser');
+  await page.locator('#choose-file').click();
+  await (await chooser).setFiles({ name: 'before.kjubackup', mimeType: 'text/plain', buffer: Buffer.from(backup) });
+  await page.locator('#compare-pedal:enabled').waitFor();
+  await page.locator('#compare-pedal').click();
+  await page.locator('#backup .job-bar').waitFor();
+  assert.match(await page.locator('#backup .job-bar b').textContent(), /^Reading presets: \d+ of 99$/);
+  await keepScreenshot(page, 'compare-pedal-reading');
+  await page.locator('#backup .job-bar').waitFor({ state: 'detached', timeout: 120000 });
+  const rows = page.locator('.backup-list li');
+  await rows.first().locator('.mark').waitFor();
+  const marks = await rows.evaluateAll((items) => items.map((item) => ({
+    label: item.querySelector('.label').textContent,
+    mark: item.querySelector('.mark')?.textContent,
+    hint: item.querySelector('.mark')?.title,
+  })));
+  assert.equal(marks.length, 99);
+  const differ = marks.filter((row) => row.mark !== 'same');
+  assert.deepEqual(differ.map((row) => [row.label, row.mark]), [['P01-2', 'differs'], ['P02-1', 'differs']]);
+  assert.match(differ[0].hint, /^volume \d+ → \d+$/);
+  assert.equal(differ[1].hint, `name “Changed Here” → “${oldName}”`);
+  // The file's preset has no downloads: nothing was written for the reading.
+  assert.equal(await page.evaluate(() => window.__saving.files.length), 1);
+  await rows.nth(1).locator('.mark').hover();
+  await keepScreenshot(page, 'compare-pedal-marked');
+
+  await page.locator('#tick-differing').click();
+  const ticked = await rows.evaluateAll((items) => items.filter((item) => item.querySelector('input').checked)
+    .map((item) => item.querySelector('.label').textContent));
+  assert.deepEqual(ticked, ['P01-2', 'P02-1']);
+  assert.equal(await page.locator('#import-ticked').textContent(), 'Import 2 presets');
+  assert.deepEqual(await audit(page, { include: '#backup' }), []);
+  await keepScreenshot(page, 'compare-pedal-ticked');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
