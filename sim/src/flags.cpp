@@ -25,6 +25,7 @@ std::string usage() {
          "  --site DIR           folder of the built screens to serve\n"
          "  --model-list FILE    file served at /algorithm_50.xml\n"
          "  --seed N             seed of the simulated pedal's contents (default 1)\n"
+         "  --demo               hand-written presets to show a player instead of seeded ones\n"
          "  --kju on|off         whether the pedal runs KJU STUDIO 1.1 (default on)\n"
          "  --no-settings, --no-eq, --no-scenes\n"
          "                       switch one KJU STUDIO feature off\n"
@@ -63,6 +64,11 @@ std::variant<ServerConfig, FlagError, HelpWanted> parse_flags(int argc, const ch
       return std::nullopt;
     };
     if (name == "--help" || name == "-h") return HelpWanted{};
+    if (name == "--demo") {
+      if (auto e = no_value()) return *e;
+      o.demo = true;
+      continue;
+    }
     if (name == "--no-settings" || name == "--no-eq" || name == "--no-scenes") {
       if (auto e = no_value()) return *e;
       (name == "--no-settings" ? o.settings : name == "--no-eq" ? o.eq : o.scenes) = false;

@@ -31,13 +31,14 @@ TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
                        "--refuse-packet", "3",
                        "--knob-every", "250", "--knob-from", "1000", "--knob-count", "4", "--scene-press", "5000",
                        "--scene-press-to", "3", "--save-busy", "1500", "--site", "/tmp/x",
-                       "--model-list", "/tmp/m.xml"});
+                       "--model-list", "/tmp/m.xml", "--demo"});
   ASSERT_TRUE(std::holds_alternative<ServerConfig>(parsed)) << std::get<FlagError>(parsed).text;
   const auto& c = std::get<ServerConfig>(parsed);
   EXPECT_EQ(c.port, 9000);
   EXPECT_EQ(c.site, "/tmp/x");
   EXPECT_EQ(c.model_list, "/tmp/m.xml");
   EXPECT_EQ(c.pedal.seed, 42u);
+  EXPECT_TRUE(c.pedal.demo);
   EXPECT_FALSE(c.pedal.kju);
   EXPECT_TRUE(c.pedal.settings);
   EXPECT_FALSE(c.pedal.eq);
@@ -76,6 +77,7 @@ TEST(ServerFlags, BadFlagsAreRefusedWithAClearMessage) {
       {{"--kju", "maybe"}, "--kju wants on or off, not \"maybe\""},
       {{"--latency", "99999"}, "--latency wants milliseconds up to 60000, not \"99999\""},
       {{"--no-eq=1"}, "--no-eq takes no value"},
+      {{"--demo=yes"}, "--demo takes no value"},
       {{"--site="}, "--site needs a path"},
       {{"--knob-count", "3"}, "--knob-from and --knob-count need --knob-every"},
       {{"extra"}, "unknown flag extra"},
