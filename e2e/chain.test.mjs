@@ -7,6 +7,8 @@ import {
 
 const BLOCKS = ['FX1', 'FX2', 'AMP', 'NR', 'CAB', 'EQ', 'FX3', 'DLY', 'RVB'];
 const DLY = 7;
+const FX1 = 0;
+const RVB = 8;
 const CAB = 4;
 
 const { browser, server } = await testRig(after);
@@ -58,15 +60,10 @@ async function loadModel(page, block, name) {
   }, { b: block, from, sentFrom });
 }
 
-// A tile dragged onto another, with the events a person's drag makes.
+// A tile dragged onto another with the mouse, as a person drags it: the
+// browser makes the drag's events and decides whether the drop is taken.
 async function dragTile(page, from, to) {
-  const transfer = await page.evaluateHandle(() => new DataTransfer());
-  await tile(page, from).dispatchEvent('dragstart', { dataTransfer: transfer });
-  await tile(page, to).dispatchEvent('dragenter', { dataTransfer: transfer });
-  await tile(page, to).dispatchEvent('dragover', { dataTransfer: transfer });
-  await tile(page, to).dispatchEvent('drop', { dataTransfer: transfer });
-  if (await tile(page, from).count()) await tile(page, from).dispatchEvent('dragend', { dataTransfer: transfer });
-  return transfer.evaluate((t) => t.getData('text/plain'));
+  await tile(page, from).locator('.tile-block').dragTo(tile(page, to).locator('.tile-block'));
 }
 
 const knobNamed = (page, name) => page.locator('#params .knob').filter({ has: page.locator('.name', { hasText: new RegExp(`^${name}$`, 'i') }) }).first();
@@ -84,10 +81,11 @@ test('the board shows the nine blocks in chain order; dragging one onto another 
   await keepScreenshot(page, 'chain-board');
   assert.deepEqual(await audit(page), []);
 
-  // The last tile dropped on the first ends first; everything else moves up.
-  const [first, last] = [before[0], before[8]];
-  assert.equal(await dragTile(page, last, first), `block ${last}`);
-  const expected = [last, ...before.slice(0, 8)];
+  // RVB dropped on FX1 takes FX1's place; the blocks between move along.
+  const [first, last] = [FX1, RVB];
+  await dragTile(page, last, first);
+  const expected = before.filter((b) => b !== last);
+  expected.splice(before.indexOf(first), 0, last);
   assert.deepEqual(await shownOrder(page), expected);
   assert.deepEqual(await linesSent(page), [`chain 1 0 ${expected.join(' ')}`]);
   assert.ok((await tile(page, last).getAttribute('class')).includes('selected'), 'the moved block is selected');
@@ -103,6 +101,8 @@ test('the board shows the nine blocks in chain order; dragging one onto another 
 test('a drop of anything but "block <n>" on a tile moves nothing', async () => {
   const page = await editor();
   const before = await shownOrder(page);
+  // Dispatched: these texts come from outside the page (another program's
+  // drag), which the pointer inside the page cannot make.
   for (const text of ['hello', 'block 9', 'block 1 2', ' block 1', 'block -1']) {
     const transfer = await page.evaluateHandle((t) => {
       const data = new DataTransfer();

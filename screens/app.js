@@ -46,6 +46,8 @@ HEAD_PARTS.history = undoButtons;
 // What Command-S or Control-S does while there is a preset.
 export const ACTIONS = { save };
 
+const carriesFiles = (transfer) => Boolean(transfer && [...transfer.types].includes('Files'));
+
 function wire() {
   wireUndo();
   wireList();
@@ -64,11 +66,14 @@ function wire() {
     dropped(file);
   });
 
-  // The window takes every drag; only the first dropped file counts.
+  // The window takes drags that carry files; only the first dropped file
+  // counts. Any other drag (a tile moved on the board) is left to whoever
+  // claims it: a "copy" set here would refuse a drag that allows only "move".
   for (const kind of ['dragenter', 'dragover']) {
     window.addEventListener(kind, (event) => {
+      if (!carriesFiles(event.dataTransfer)) return;
       event.preventDefault();
-      if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
+      event.dataTransfer.dropEffect = 'copy';
     });
   }
   window.addEventListener('drop', (event) => {

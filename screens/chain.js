@@ -87,7 +87,10 @@ function tile(block) {
       event.dataTransfer.effectAllowed = 'move';
     },
     ondragover: (event) => {
+      // Only a tile's drag is the board's; a file goes on to the window.
+      if (![...event.dataTransfer.types].includes('text/plain')) return;
       event.preventDefault();
+      event.dataTransfer.dropEffect = 'move';
       event.currentTarget.classList.add('over');
     },
     ondragleave: (event) => event.currentTarget.classList.remove('over'),
