@@ -222,6 +222,31 @@ test('a knob sets its parameter by wheel, keys, drag and typing, and the pedal t
   await page.context().close();
 });
 
+test('an amplifier knob prints its own shown range; Home and End take it to its ends', async () => {
+  const page = await editor();
+  await loadModel(page, 2, 'Ampage Flip');
+  const code = await inPage(page, async () => (await import('./state.js')).S.catalog[2].find((m) => m.name === 'Ampage Flip').code);
+  await linesSent(page);
+  // A bass amplifier's Bass runs -12 to 12: its 0 stands at the top, where
+  // the pointer of a 0.0 points, not at the 5 of a 0 to 10 scale.
+  const bass = knobNamed(page, 'Bass');
+  assert.deepEqual(await bass.locator('.amp-scale text').allTextContents(), ['-12', '-9', '-6', '-3', '0', '3', '6', '9', '12']);
+  const zero = bass.locator('.amp-scale text').nth(4);
+  assert.equal(await zero.getAttribute('x'), '50');
+  assert.deepEqual(await knobNamed(page, 'Gain').locator('.amp-scale text').allTextContents(),
+    ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '10']);
+
+  await bass.locator('.dial').click();
+  await page.keyboard.press('Home');
+  assert.equal(await bass.locator('.num').textContent(), '-12.0');
+  await page.keyboard.press('End');
+  assert.equal(await bass.locator('.num').textContent(), '12.0');
+  assert.equal(await bass.locator('.pointer').getAttribute('transform'), 'rotate(135.22 50 50)');
+  assert.deepEqual(await linesSent(page), [`param 2 ${code} 1 0`, `param 2 ${code} 1 48`]);
+  assert.equal((await pedalPreset(page)).blocks[2].params[1], 48);
+  await keepScreenshot(page, 'amp-bass-scale');
+});
+
 test('Sync on puts the time on a quarter note and off brings the player\'s own time back', async () => {
   const page = await editor();
   await loadModel(page, DLY, 'Sweetie');
