@@ -375,7 +375,7 @@ test('the Replace question carries the tempo sentence with Tap tempo "One for al
   await eventAfter(page, from, (e) => e.type === 'kju' && e.settings[9] === 1);
   await page.locator('[data-tab=backup]').click();
   const [title, text] = await question();
-  assert.equal(title, 'Replace 1 presets?');
+  assert.equal(title, 'Replace 1 preset?');
   assert.ok(text.endsWith(`end up without scenes.${TEMPO}`), text);
   assert.deepEqual((await coreLines(page)).filter((line) => line.startsWith('restore')), []);
   await page.context().close();

@@ -145,9 +145,12 @@ test('the footswitch switches its block without selecting it, and the pedal foll
   const page = await editor();
   await selectBlock(page, 2);
   const was = (await screenPreset(page)).blocks[DLY].on;
-  const button = tile(page, DLY).locator('.tile-switch');
-  assert.equal(await button.getAttribute('aria-label'), `DLY ${was ? 'off' : 'on'}`);
+  // A toggle button: named for what it is, pressed while the block is on.
+  const button = page.getByRole('button', { name: 'DLY footswitch', exact: true });
+  assert.equal(await button.getAttribute('aria-pressed'), String(was));
+  assert.equal(await button.getAttribute('title'), was ? 'Switch off' : 'Switch on');
   await button.click();
+  assert.equal(await button.getAttribute('aria-pressed'), String(!was));
   assert.deepEqual(await linesSent(page), [`power 7 ${was ? 0 : 1}`]);
   assert.equal((await tile(page, DLY).getAttribute('class')).includes('off'), was);
   assert.equal(await tile(page, DLY).locator('.tile-switch').getAttribute('title'), was ? 'Switch on' : 'Switch off');

@@ -217,12 +217,13 @@ test('the name in the head: non-ASCII removed, at most 16 characters, and nothin
   assert.deepEqual(await sent(page), []);
   assert.equal(await state(page, () => window.__S.dirty), false);
 
+  // Letters with accents keep their plain letters; nothing leaves two spaces.
   await field.fill('Crème Brûlée');
   const narrow = await field.evaluate((f) => f.offsetWidth);
   await field.press('Enter');
-  assert.deepEqual(await sent(page), ['name 1 8 Crme Brle']);
-  assert.equal(await field.inputValue(), 'Crme Brle');
-  assert.equal(await state(page, () => window.__S.preset.name), 'Crme Brle');
+  assert.deepEqual(await sent(page), ['name 1 8 Creme Brulee']);
+  assert.equal(await field.inputValue(), 'Creme Brulee');
+  assert.equal(await state(page, () => window.__S.preset.name), 'Creme Brulee');
   assert.equal(await page.locator('#head .star').isVisible(), true);
   assert.equal(await page.locator('#head .save-state').textContent(), 'not saved');
 

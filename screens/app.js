@@ -6,7 +6,7 @@ import { VIEWS, draw, release } from './draw.js';
 import { toast } from './dialogs.js';
 import { core, HOOKS } from './connection.js';
 import { keepExport } from './files.js';
-import { drawList, listName, wireList } from './list.js';
+import { drawList, focusCurrentRow, listName, wireList } from './list.js';
 import { HEAD_PARTS, drawHead, save } from './head.js';
 import { undoButtons, wireUndo } from './undo.js';
 import { findCatalog } from './catalog.js';
@@ -51,7 +51,15 @@ const carriesFiles = (transfer) => Boolean(transfer && [...transfer.types].inclu
 function wire() {
   wireUndo();
   wireList();
-  $('#open-editor').addEventListener('click', () => go('app'));
+  $('#open-editor').addEventListener('click', () => {
+    go('app');
+    focusCurrentRow();
+  });
+  // Past the list and the head, to the board: the selected block's tile.
+  $('#skip-chain').addEventListener('click', (event) => {
+    event.preventDefault();
+    ($('#chain .tile.selected .tile-face') ?? $('#chain .tile-face'))?.focus();
+  });
   $('#brand').addEventListener('click', () => go('landing'));
   for (const button of document.querySelectorAll('[data-tab]')) {
     button.addEventListener('click', () => tab(button.dataset.tab));
@@ -122,6 +130,7 @@ export async function start() {
   if (view !== null || DESKTOP) {
     go('app');
     tab(view || 'presets');
+    if ((view || 'presets') === 'presets') focusCurrentRow();
   } else {
     go('landing');
     tab('presets');

@@ -177,7 +177,7 @@ export async function importTicked() {
   const { loaded } = S;
   if (!S.linked || S.progress || !loaded || loaded.ticked.length === 0) return;
   const slots = [...loaded.ticked];
-  const yes = await ask(`Replace ${slots.length} presets?`, replaceText(S), 'Replace them');
+  const yes = await ask(`Replace ${presetCount(slots.length)}?`, replaceText(S), 'Replace them');
   if (!yes || !S.linked || S.progress || S.loaded !== loaded) return;
   S.dirty = false;
   S.progress = { what: 'Importing presets', done: 0, total: slots.length };
@@ -306,7 +306,8 @@ function backUpPanel() {
     h('button', { type: 'button', class: 'btn gold', id: 'back-up-now', text: 'Back up now', disabled: !S.linked || Boolean(S.progress), onclick: backUpNow }));
 }
 
-const importLabel = (n) => `Import ${n} presets`;
+const presetCount = (n) => `${n} ${n === 1 ? 'preset' : 'presets'}`;
+const importLabel = (n) => `Import ${presetCount(n)}`;
 
 function presetList(loaded, importButton) {
   const refresh = () => {

@@ -101,7 +101,10 @@ function tile(block) {
     type: 'button',
     class: 'tile-switch',
     title: on ? 'Switch off' : 'Switch on',
-    'aria-label': `${name} ${on ? 'off' : 'on'}`,
+    // A toggle: its name says what it is, its pressed state whether the
+    // block is on; the hint says what a press does.
+    'aria-label': `${name} footswitch`,
+    'aria-pressed': on ? 'true' : 'false',
     onclick: () => power(block),
   }));
 }

@@ -65,7 +65,7 @@ export function save() {
   if (!S.preset) return;
   // Control-S while the name is being typed saves that name too.
   if (head && document.activeElement === head.field) head.field.blur();
-  if (S.bank === USER) send(`save ${S.patch}`);
+  if (S.bank === USER) saveTo(S.patch);
   else saveAs();
 }
 
@@ -76,7 +76,13 @@ export async function saveAs() {
   }
   list.value = String(S.preset && S.bank === USER ? S.patch : 0);
   if (!(await ask('Save to which preset?', 'What is in that slot now is replaced.', 'Save here', list))) return;
-  send(`save ${Number(list.value)}`);
+  saveTo(Number(list.value));
+}
+
+function saveTo(patch) {
+  S.saving = true;
+  send(`save ${patch}`);
+  draw('head');
 }
 
 // ---- The name field --------------------------------------------------------------
@@ -213,6 +219,6 @@ export function drawHead() {
   }
   placeStar();
   head.star.hidden = !(S.dirty && S.preset);
-  head.state.textContent = S.dirty ? 'not saved' : 'saved';
-  head.state.classList.toggle('unsaved', S.dirty);
+  head.state.textContent = S.saving ? 'saving…' : S.dirty ? 'not saved' : 'saved';
+  head.state.classList.toggle('unsaved', S.dirty || S.saving);
 }

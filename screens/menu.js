@@ -6,12 +6,13 @@ import { draw } from './draw.js';
 import { ask, toast } from './dialogs.js';
 import { core, send } from './connection.js';
 import { chooseTarget, exportName, saveWindowFailed } from './files.js';
+import { pedalName } from './pedalname.js';
 
 const FACTORY_HINT = 'Factory presets cannot be changed';
 const COPY_HINT = 'Copy a preset first';
 
-// Keeps printable ASCII only, as the pedal's names hold, at most 16 letters.
-export const pedalName = (text) => String(text).replace(/[^\x20-\x7e]/g, '').slice(0, 16);
+// Names typed here are the pedal's: printable ASCII, at most 16 letters.
+export { pedalName };
 
 const knownName = (bank, patch) => S.names[bank]?.[patch] ?? '';
 

@@ -48,6 +48,7 @@ export function receive(event, S, effects) {
       break;
     case 'saved':
       S.dirty = false;
+      S.saving = false;
       toast(`Saved to ${patchLabel(USER, event.patch)}`);
       draw('head');
       break;
@@ -75,6 +76,10 @@ export function receive(event, S, effects) {
     }
     case 'done':
       S.progress = null;
+      if (S.saving) {
+        S.saving = false;
+        draw('head');
+      }
       effects.jobDone?.(event);
       toast(event.message, event.ok === false);
       draw('backup', 'files');

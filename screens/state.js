@@ -43,6 +43,8 @@ export const S = {
   settings: null,
   block: 2,
   dirty: false,
+  // A save sent and not yet answered.
+  saving: false,
   progress: null,
   loaded: null,
   holding: false,
@@ -69,6 +71,7 @@ export function forget(state = S) {
     factoryAsked: false,
     user: noUserFiles(),
     dirty: false,
+    saving: false,
     progress: null,
     backupTo: null,
     exportTo: null,
