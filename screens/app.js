@@ -55,6 +55,19 @@ function wire() {
     go('app');
     focusCurrentRow();
   });
+  // On a small screen the list waits behind this button and takes the
+  // editor's place while it is open; choosing a preset closes it again.
+  const showList = (open) => {
+    $('.presets-view').classList.toggle('list-open', open);
+    $('#list-toggle').setAttribute('aria-expanded', String(open));
+  };
+  $('#list-toggle').addEventListener('click', () => {
+    tab('presets');
+    showList(!$('.presets-view').classList.contains('list-open'));
+  });
+  $('#list').addEventListener('click', (event) => {
+    if (event.target.closest('.row')) showList(false);
+  });
   // Past the list and the head, to the board: the selected block's tile.
   $('#skip-chain').addEventListener('click', (event) => {
     event.preventDefault();
