@@ -159,6 +159,8 @@ test('a backup restored into a differently seeded pedal: every ticked preset and
   await page.getByRole('button', { name: 'none', exact: true }).click();
   assert.equal(await page.locator('#import-ticked').textContent(), 'Import 0 presets');
   assert.equal(await page.locator('#import-ticked').isDisabled(), true);
+  await page.locator('.backup-list input').nth(7).check();
+  assert.equal(await page.locator('#import-ticked').textContent(), 'Import 1 preset');
   await page.getByRole('button', { name: 'all', exact: true }).click();
   const untick = [4, 50, 97];
   for (const slot of untick) await page.locator('.backup-list input').nth(slot).uncheck();

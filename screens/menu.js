@@ -127,7 +127,8 @@ export function presetMenu(bank, patch, point, opener = null) {
     window.removeEventListener('blur', outside);
     window.removeEventListener('resize', outside);
   };
-  document.body.append(element);
+  // Inside the view it belongs to, so that it stands in the page's landmarks.
+  (document.querySelector('main[data-view="presets"]') ?? document.body).append(element);
   open = { element, stop };
   const size = element.getBoundingClientRect();
   const at = placeWithin(point, size, { width: window.innerWidth, height: window.innerHeight });
