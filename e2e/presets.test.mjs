@@ -758,6 +758,8 @@ async function gallery(page) {
     };
     const shelf = document.createElement('div');
     shelf.id = 'shelf';
+    shelf.setAttribute('role', 'region');
+    shelf.setAttribute('aria-label', 'Controls on a shelf');
     shelf.style.cssText = 'position:fixed;inset:0;z-index:30;display:flex;flex-wrap:wrap;align-items:center;gap:28px;padding:40px;background:#131923';
     for (const [key, control] of Object.entries(controls)) {
       control.dataset.key = key;
