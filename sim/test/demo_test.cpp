@@ -1,6 +1,6 @@
 // The demo content: presets a new player takes for real ones.
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
 
 #include "proto/src/preset.hpp"
@@ -62,13 +62,12 @@ TEST(DemoContent, EveryModelItNamesIsInThePedalsList) {
 
 TEST(DemoContent, NamesAreDistinctWholeWordsWithoutASlotPrefix) {
   std::set<std::string> seen;
-  const std::regex slot_prefix("^F[0-9]");
   for (const proto::Record* r : every_preset()) {
     std::string name = proto::preset_name(*r);
     EXPECT_TRUE(seen.insert(name).second) << name << " twice";
     EXPECT_GE(name.size(), 3u);
     EXPECT_LE(name.size(), 16u) << name;
-    EXPECT_FALSE(std::regex_search(name, slot_prefix)) << name;
+    EXPECT_FALSE(name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) << name << ": a slot prefix";
     EXPECT_EQ(name.find("  "), std::string::npos) << name;
     EXPECT_NE(name.back(), ' ') << name;
     for (char c : name) EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << name;
