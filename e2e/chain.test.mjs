@@ -34,7 +34,7 @@ async function editor(origin = shared.origin) {
 const shownOrder = (page) => page.locator('#chain .tile').evaluateAll((tiles) => tiles.map((t) => Number(t.dataset.block)));
 const tile = (page, block) => page.locator(`#chain .tile[data-block="${block}"]`);
 const inPage = (page, fn, arg) => page.evaluate(fn, arg);
-const screenPreset = (page) => inPage(page, async () => (await import('./state.js')).S.preset);
+const screenPreset = (page) => inPage(page, async () => (await import('./model/state.js')).S.preset);
 
 async function selectBlock(page, block) {
   await tile(page, block).locator('.tile-face').click();
@@ -164,7 +164,7 @@ test('a knob sets its parameter by wheel, keys, drag and typing, and the pedal t
   const page = await editor();
   await loadModel(page, DLY, 'Sweetie');
   const [{ code }] = await inPage(page, async () => {
-    const { S } = await import('./state.js');
+    const { S } = await import('./model/state.js');
     return S.catalog[7].filter((m) => m.name === 'Sweetie');
   });
   await linesSent(page);
@@ -294,7 +294,7 @@ test('choosing another model in the picker loads it with its defaults, and the e
   assert.deepEqual(await audit(page), []);
 
   // The search looks in names, the real gear and the family name.
-  const catalog = await inPage(page, async () => (await import('./state.js')).S.catalog[7]);
+  const catalog = await inPage(page, async () => (await import('./model/state.js')).S.catalog[7]);
   await picker.locator('.picker-search').fill('ECHO');
   const shown = await picker.locator('.model-card:not([hidden]) .card-name').allTextContents();
   assert.ok(shown.length > 0 && shown.length < catalog.length, `${shown.length} of ${catalog.length}`);
@@ -357,12 +357,12 @@ test('the cabinet screen sends the microphone; an empty IR slot is "Empty slot <
 
   // Slot 6 emptied on the pedal, then loaded into the CAB block.
   await inPage(page, async () => {
-    const { send } = await import('./connection.js');
+    const { send } = await import('./link/connection.js');
     send('filedel ir 5');
   });
   await page.waitForFunction(() => window.__events.some((e) => e.type === 'userNames' && !e.ir[5]));
   await inPage(page, async () => {
-    const { send } = await import('./connection.js');
+    const { send } = await import('./link/connection.js');
     send('model 4 149');
   });
   await page.waitForFunction(() => window.__events.some((e) => e.type === 'current' && e.preset.blocks[4].model === 149));
@@ -405,8 +405,8 @@ test('one editor of each kind: pedal face, amplifier panel, dense and plain equa
 test('a model the catalog does not know is "#<code>" with no parameters, in its block\'s family and paint', async () => {
   const page = await editor();
   await inPage(page, async () => {
-    const { S } = await import('./state.js');
-    const { draw } = await import('./draw.js');
+    const { S } = await import('./model/state.js');
+    const { draw } = await import('./model/draw.js');
     S.preset.blocks[2].model = 9999;
     S.block = 2;
     draw('chain', 'editor');
@@ -423,8 +423,8 @@ test('names from the catalog and the player\'s files reach the page as text', as
   const page = await editor();
   const hostile = '<img src=x onerror="window.__owned=1">';
   await inPage(page, async (name) => {
-    const { S } = await import('./state.js');
-    const { draw } = await import('./draw.js');
+    const { S } = await import('./model/state.js');
+    const { draw } = await import('./model/draw.js');
     S.user = { ...S.user, ir: S.user.ir.map(() => name) };
     S.preset.blocks[4].model = 144;
     S.catalog[7][0].params[0].name = name;
@@ -454,7 +454,7 @@ test('a parameter changed on the pedal shows after its refresh, and a knob held 
   // The pedal's own change: its current preset takes a new Mix, and the
   // core hears of it from a frame nobody asked for.
   const arrived = await page.evaluate(async ({ code, changed }) => {
-    const { core, session } = await import('./connection.js');
+    const { core, session } = await import('./link/connection.js');
     const from = window.__events.length;
     const sent = performance.now();
     core.command(`param 7 ${code} 2 ${changed}`);
@@ -480,9 +480,9 @@ test('benchmark: a whole board redraw, a block editor redraw and the wheel to it
   const page = await editor();
   await selectBlock(page, 2);
   const cold = await page.evaluate(async () => {
-    const { art } = await import('./drawings.js');
-    const { S } = await import('./state.js');
-    const { describe } = await import('./blocks.js');
+    const { art } = await import('./gear/drawings.js');
+    const { S } = await import('./model/state.js');
+    const { describe } = await import('./model/blocks.js');
     const t = performance.now();
     S.preset.blocks.forEach((values, block) => {
       const about = describe(block, S.catalog[block].find((m) => m.code === values.model) ?? { code: values.model, name: `#${values.model}`, params: [] });
@@ -492,8 +492,8 @@ test('benchmark: a whole board redraw, a block editor redraw and the wheel to it
   });
   benchmark('nine drawings made afresh by the engine', `${cold.toFixed(2)} ms`);
   const times = await page.evaluate(async () => {
-    const { drawChain } = await import('./chain.js');
-    const { drawEditor } = await import('./editor.js');
+    const { drawChain } = await import('./views/chain.js');
+    const { drawEditor } = await import('./views/editor.js');
     const board = [];
     const block = [];
     for (let i = 0; i < 50; i += 1) {

@@ -3,9 +3,9 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, keepScreenshot, audit, benchmark, median, testRig } from './harness.mjs';
-import { models, CAPTURES } from '../screens/test/drawing-cases.mjs';
-import { DESIGNS } from '../screens/designs.js';
-import { gearOf } from '../screens/gear.js';
+import { models, CAPTURES } from '../screens/test/helpers/drawing-cases.mjs';
+import { DESIGNS } from '../screens/gear/designs.js';
+import { gearOf } from '../screens/gear/gear.js';
 
 const rig = await testRig(after);
 const { browser } = rig;
@@ -42,7 +42,7 @@ async function sheetPage() {
   await page.goto(`${server.origin}/drawing-sheet`);
   await page.evaluate(async () => {
     // The screens' own entry to the drawings, with every drawer that is there.
-    window.__art = (await import('/drawings.js')).art;
+    window.__art = (await import('/gear/drawings.js')).art;
   });
   return page;
 }

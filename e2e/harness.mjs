@@ -157,7 +157,7 @@ export const median = (values) => {
 // window.__events, in order.
 export async function watchConversation(page) {
   await page.evaluate(async () => {
-    const { session } = await import('./connection.js');
+    const { session } = await import('./link/connection.js');
     window.__lines = [];
     window.__events = [];
     const command = session.command.bind(session);
@@ -176,7 +176,7 @@ export async function watchConversation(page) {
 // Takes the command lines sent since the last call, with any value still
 // waiting for its animation frame.
 export const linesSent = (page) => page.evaluate(async () => {
-  (await import('./edits.js')).flushEdits();
+  (await import('./model/edits.js')).flushEdits();
   return window.__lines.splice(0);
 });
 
@@ -187,8 +187,8 @@ export const linesSent = (page) => page.evaluate(async () => {
 // itself), so the answer is the reading after the next such frame.
 export function pedalPreset(page) {
   return page.evaluate(async () => {
-    const { core, session } = await import('./connection.js');
-    const { flushEdits } = await import('./edits.js');
+    const { core, session } = await import('./link/connection.js');
+    const { flushEdits } = await import('./model/edits.js');
     const pause = (ms) => new Promise((r) => setTimeout(r, ms));
     const reading = async () => {
       const from = window.__events.length;
@@ -237,7 +237,7 @@ export const policyViolations = (page) => page.evaluate(() => window.__policyVio
 // modules are loaded.
 export async function watchCore(page) {
   await page.evaluate(async () => {
-    const { core, session } = await import('/connection.js');
+    const { core, session } = await import('/link/connection.js');
     // trace: the time of each frame sent (+1) and given (-1), in order.
     const seen = { lines: [], events: [], framesOut: 0, framesIn: 0, trace: [] };
     window.__core = seen;

@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import {
   SITE, startServer, startBrowser, openPage, keepScreenshot, dropFile, audit, benchmark, median, assembleSite,
 } from './harness.mjs';
-import { convert, describeConversion, toHex } from '../screens/ir.js';
+import { convert, describeConversion, toHex } from '../screens/files/ir.js';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -95,7 +95,7 @@ const toastText = async (page, text) => {
 
 // The command lines the page gives its core, from here on.
 const recordLines = (page) => page.evaluate(async () => {
-  const { core } = await import('/connection.js');
+  const { core } = await import('/link/connection.js');
   window.__lines = [];
   const command = core.command.bind(core);
   core.command = (line) => {
@@ -411,7 +411,7 @@ test('benchmark: a 10 s stereo 96 kHz 24-bit WAV becomes the pedal\'s IR in Chro
   await page.goto(`${enabled.origin}/?sim&view=files`);
   await page.locator('#files .files-panel').first().waitFor();
   const times = await page.evaluate(async (base64) => {
-    const { convert } = await import('/ir.js');
+    const { convert } = await import('/files/ir.js');
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const taken = [];
     for (let run = 0; run < 9; run += 1) {
@@ -426,7 +426,7 @@ test('benchmark: a 10 s stereo 96 kHz 24-bit WAV becomes the pedal\'s IR in Chro
 
   // The largest file the tab takes: 60 MB of 8-bit mono, 22 minutes at 44.1 kHz.
   const largest = await page.evaluate(async () => {
-    const { convert } = await import('/ir.js');
+    const { convert } = await import('/files/ir.js');
     const bytes = new Uint8Array(60000000).fill(128);
     const view = new DataView(bytes.buffer);
     bytes.set([...'RIFF'].map((c) => c.charCodeAt(0)), 0);

@@ -31,7 +31,7 @@ function watchTheClick() {
 // Counts the frames the core hands to the link and notes when chosen events
 // arrive, through the page's one core and session.
 async function watchTheWire() {
-  const { core, session } = await import('/connection.js');
+  const { core, session } = await import('/link/connection.js');
   const takeMidi = core.takeMidi.bind(core);
   core.takeMidi = () => {
     const frames = takeMidi();
@@ -76,7 +76,7 @@ test('the names after "Open the editor" and a full backup, simulator link in Chr
   const started = await page.evaluate(async () => {
     window.__wire.frames = 0;
     window.__wire.events = [];
-    (await import('/connection.js')).send('backup');
+    (await import('/link/connection.js')).send('backup');
     return performance.now();
   });
   const ended = await (await page.waitForFunction(

@@ -1,37 +1,39 @@
 // Start-up: wire the page, load the core, find the model catalog, draw, and
 // open the editor at once where the page asks for it.
-import { $ } from './dom.js';
-import { S, EVERYTHING } from './state.js';
-import { VIEWS, draw, release } from './draw.js';
-import { toast } from './dialogs.js';
-import { core, HOOKS } from './connection.js';
-import { keepExport } from './files.js';
-import { drawList, focusCurrentRow, listName, wireList } from './list.js';
-import { HEAD_PARTS, drawHead, save } from './head.js';
-import { undoButtons, wireUndo } from './undo.js';
-import { findCatalog } from './catalog.js';
-import { dropped } from './drop.js';
-import { drawFrame, go, tab } from './frame.js';
-import { drawPresets } from './gate.js';
-import { offerDownloads } from './landing.js';
-import { showCredits } from './credits.js';
-import { DESKTOP, bridge, besideScripts } from './shell.js';
-import { drawChain } from './chain.js';
-import { drawEditor } from './editor.js';
-import { drawCtrlExp } from './ctrlexp.js';
-import { WIRE } from './edits.js';
-import { send } from './connection.js';
-import { touch } from './head.js';
-import './scenes.js';
-import './global.js';
-import './backup.js';
-import { TAKERS } from './drop.js';
-import { drawFiles, droppedFile } from './userfiles.js';
+import { $ } from './controls/dom.js';
+import { S, EVERYTHING } from './model/state.js';
+import { VIEWS, draw, release } from './model/draw.js';
+import { toast } from './controls/dialogs.js';
+import { core, HOOKS } from './link/connection.js';
+import { keepExport } from './controls/files.js';
+import { drawList, focusCurrentRow, listName, wireList } from './views/list.js';
+import { HEAD_PARTS, drawHead, save } from './views/head.js';
+import { undoButtons, wireUndo } from './views/undo.js';
+import { wireKeep } from './views/keep.js';
+import { findCatalog } from './link/catalog.js';
+import { dropped } from './views/drop.js';
+import { drawFrame, go, tab } from './views/frame.js';
+import { drawPresets } from './views/gate.js';
+import { offerDownloads } from './views/landing.js';
+import { showCredits } from './views/credits.js';
+import { DESKTOP, bridge, besideScripts } from './link/shell.js';
+import { drawChain } from './views/chain.js';
+import { drawEditor } from './views/editor.js';
+import { drawCtrlExp } from './views/ctrlexp.js';
+import { WIRE } from './model/edits.js';
+import { send } from './link/connection.js';
+import { touch } from './views/head.js';
+import './views/scenes.js';
+import './views/global.js';
+import './views/backup.js';
+import { TAKERS } from './views/drop.js';
+import { drawFiles, droppedFile } from './views/userfiles.js';
 
 VIEWS.frame = drawFrame;
 VIEWS.presets = drawPresets;
 VIEWS.files = drawFiles;
 TAKERS.files = droppedFile;
+HOOKS.toast = toast;
 HOOKS.keepExport = keepExport;
 HOOKS.drawName = listName;
 VIEWS.list = drawList;
@@ -50,6 +52,7 @@ const carriesFiles = (transfer) => Boolean(transfer && [...transfer.types].inclu
 
 function wire() {
   wireUndo();
+  wireKeep();
   wireList();
   $('#open-editor').addEventListener('click', () => {
     go('app');

@@ -165,6 +165,7 @@ class Pedal {
   std::uint32_t answers_made_ = 0;
   std::uint64_t last_answer_due_ = 0;
   std::uint32_t knobs_turned_ = 0;
+  bool plugged_again_ = false;  // the silence of the faults has ended
   bool scene_pressed_ = false;
   std::uint64_t busy_until_ = 0;
   ReadOut out_;

@@ -114,7 +114,9 @@ void Pedal::on_kju(std::uint8_t sub, proto::ByteView p) {
       proto::Bytes piece(part.begin() + static_cast<std::ptrdiff_t>(offset),
                          part.begin() + static_cast<std::ptrdiff_t>(offset + n));
       ++scene_answers_;
-      if (options_.faults.damage_scene_data != 0 && scene_answers_ == options_.faults.damage_scene_data)
+      const Faults& f = options_.faults;
+      if (f.damage_scene_data != 0 && scene_answers_ >= f.damage_scene_data &&
+          scene_answers_ - f.damage_scene_data < f.damage_scene_count)
         piece.back() ^= 0x01;
       auto nibbles = proto::nibble_split(piece);
       data.insert(data.end(), nibbles.begin(), nibbles.end());
