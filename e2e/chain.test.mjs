@@ -228,7 +228,7 @@ test('a knob sets its parameter by wheel, keys, drag and typing, and the pedal t
 test('an amplifier knob prints its own shown range; Home and End take it to its ends', async () => {
   const page = await editor();
   await loadModel(page, 2, 'Ampage Flip');
-  const code = await inPage(page, async () => (await import('./state.js')).S.catalog[2].find((m) => m.name === 'Ampage Flip').code);
+  const code = await inPage(page, async () => (await import('./model/state.js')).S.catalog[2].find((m) => m.name === 'Ampage Flip').code);
   await linesSent(page);
   // A bass amplifier's Bass runs -12 to 12: its 0 stands at the top, where
   // the pointer of a 0.0 points, not at the 5 of a 0 to 10 scale.

@@ -50,7 +50,7 @@ test('the list is one tab stop moved by its keys; the focus starts on the curren
   await page.getByRole('button', { name: 'Open the editor' }).click();
   await ready(page);
   await page.waitForFunction(() => document.activeElement?.classList.contains('current'));
-  const current = await page.evaluate(async () => (await import('./state.js')).S.patch);
+  const current = await page.evaluate(async () => (await import('./model/state.js')).S.patch);
   assert.equal((await focused(page)).row, String(current), 'the focus is on the current row');
 
   // One tab stop: from the search field, Tab lands on a row, the next Tab
@@ -212,7 +212,12 @@ for (const [width, height] of [[1024, 700], [390, 844]]) {
     assert.deepEqual(await outside(page), []);
     assert.deepEqual(await audit(page), []);
     await keepScreenshot(page, `hands-${width}-list`);
+    // The models loaded above are not saved: leaving them is asked first.
     await page.locator('#rows .row').nth(4).click();
+    const question = page.locator('#ask');
+    await question.waitFor({ state: 'visible' });
+    await question.getByText('Leave', { exact: true }).click();
+    await page.waitForFunction(() => document.querySelector('#head .head-label')?.textContent === 'P02-2');
     assert.deepEqual((await coreLines(page)).filter((l) => l.startsWith('select')), ['select 1 4']);
     assert.equal(await page.locator('#chain').isVisible(), true);
     assert.equal(await toggle.getAttribute('aria-expanded'), 'false');
