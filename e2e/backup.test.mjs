@@ -138,6 +138,28 @@ test('a full backup goes where the player chose before anything was read, with e
   await printJob(page, 'backup of 99 presets, wall time', wall, frames);
 });
 
+test('a backup whose scenes of P01-1 keep arriving damaged leaves them out whole and the view names P01-1', async () => {
+  // The header of P01-1 is the first scene-data answer; three in a row fail their check.
+  const { origin } = await server({ kju: true, flags: ['--seed', '1', '--damage-scenes', '1', '--damage-scenes-count', '3'] });
+  const page = await openBackupView(origin);
+  const { text, event } = await backUp(page);
+  const note = 'P01-1: its scenes could not be read (damaged answers) and are not in this file.';
+  assert.deepEqual(event.notes, [note]);
+  const { scenes } = parse(text);
+  const whole = parse(source.text).scenes;
+  assert.equal(scenes.has(0), false, 'no line for P01-1, not even its header');
+  assert.equal(event.scenes, whole.size - 1);
+  for (const [patch, line] of whole) if (patch !== 0) assert.equal(scenes.get(patch), line, `scenes of ${patch}`);
+  const card = page.locator('#backup .job-outcome');
+  await card.waitFor();
+  assert.equal(await card.locator('b').textContent(), 'Some scenes are not in this backup');
+  assert.deepEqual(await card.locator('li').allTextContents(), [note]);
+  assert.deepEqual(await audit(page), []);
+  await keepScreenshot(page, 'backup-scenes-unread');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a backup restored into a differently seeded pedal: every ticked preset and its scenes read back the same, the others untouched', async () => {
   const { origin } = await server({ kju: true, flags: ['--seed', '2'] });
   const page = await openBackupView(origin);
@@ -159,6 +181,8 @@ test('a backup restored into a differently seeded pedal: every ticked preset and
   await page.getByRole('button', { name: 'none', exact: true }).click();
   assert.equal(await page.locator('#import-ticked').textContent(), 'Import 0 presets');
   assert.equal(await page.locator('#import-ticked').isDisabled(), true);
+  await page.locator('.backup-list input').nth(7).check();
+  assert.equal(await page.locator('#import-ticked').textContent(), 'Import 1 preset');
   await page.getByRole('button', { name: 'all', exact: true }).click();
   const untick = [4, 50, 97];
   for (const slot of untick) await page.locator('.backup-list input').nth(slot).uncheck();
@@ -406,7 +430,7 @@ test('the Replace question carries the tempo sentence with Tap tempo "One for al
   await eventAfter(page, from, (e) => e.type === 'kju' && e.settings[9] === 1);
   await page.locator('[data-tab=backup]').click();
   const [title, text] = await question();
-  assert.equal(title, 'Replace 1 presets?');
+  assert.equal(title, 'Replace 1 preset?');
   assert.ok(text.endsWith(`end up without scenes.${TEMPO}`), text);
   assert.deepEqual((await coreLines(page)).filter((line) => line.startsWith('restore')), []);
   await page.context().close();
@@ -445,7 +469,7 @@ test('without the save window the backup is downloaded and the panel says so; ba
   await asking.context().close();
 });
 
-test('a pedal that goes silent during a restore: the gate shows why and the view names the slots already written', async () => {
+test('a pedal that goes silent during a restore: the presets view says why and the Backup view names the slots already written', async () => {
   // Silent 25 s after its start, long before 99 presets are written.
   const { origin } = await server({ kju: true, flags: ['--seed', '7', '--silent-from', '25000'] });
   const page = await openBackupView(origin);
@@ -470,7 +494,8 @@ test('a pedal that goes silent during a restore: the gate shows why and the view
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-pedal-lost');
   await page.locator('[data-tab=presets]').click();
-  assert.equal(await page.locator('#gate .problem').textContent(), lost.why);
+  // The preset shown stays, dimmed, under the reason, while the editor tries again.
+  assert.equal(await page.locator('#dropped p').textContent(), `The pedal stopped answering (${lost.why}). Trying again…`);
   await keepScreenshot(page, 'backup-pedal-lost-gate');
   await page.context().close();
 });

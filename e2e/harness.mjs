@@ -122,19 +122,21 @@ export const gateSeen = (page) => page.evaluate(() => window.__gateSeen);
 export const statusText = (page) => page.locator('#status .status-text').textContent();
 
 // The accessibility audit: axe-core run inside the page on what it shows now.
-// Gives the violations of critical or serious impact, each as
+// Gives the violations of critical or serious impact, and two moderate
+// rules kept as strictly (one main heading, everything in a landmark), each as
 // "<rule>: <n> elements (<first target>)", so a failing assertion says where.
 const AXE = join(root, 'node_modules', 'axe-core', 'axe.min.js');
+const KEPT_RULES = ['page-has-heading-one', 'region'];
 export async function audit(page, { include } = {}) {
   // Evaluated rather than added as a script element, so the page's
   // content-security policy does not stand in its way.
   if (!(await page.evaluate(() => Boolean(window.axe)))) await page.evaluate(readFileSync(AXE, 'utf8'));
-  const violations = await page.evaluate(async (include) => {
+  const violations = await page.evaluate(async ({ include, kept }) => {
     const found = await window.axe.run(include ?? document, { resultTypes: ['violations'] });
     return found.violations
-      .filter((v) => v.impact === 'critical' || v.impact === 'serious')
+      .filter((v) => v.impact === 'critical' || v.impact === 'serious' || kept.includes(v.id))
       .map((v) => `${v.id}: ${v.nodes.length} elements (${v.nodes[0]?.target?.join(' ') ?? ''})`);
-  }, include ?? null);
+  }, { include: include ?? null, kept: KEPT_RULES });
   return violations;
 }
 

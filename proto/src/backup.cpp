@@ -102,9 +102,17 @@ PresetCollection restore_selection(const PresetCollection& parsed, std::span<con
   return kept;
 }
 
-std::string backup_event(const PresetCollection& backup) {
+std::string unread_scenes_note(std::uint8_t patch) {
+  return patch_label(1, patch) + ": its scenes could not be read (damaged answers) and are not in this file.";
+}
+
+std::string backup_event(const PresetCollection& backup, std::span<const std::uint8_t> unread_scenes) {
   Json j = event("backup");
-  j.num("presets", backup.presets.size()).num("scenes", backup.scenes.size()).str("text", write_text(backup));
+  j.num("presets", backup.presets.size()).num("scenes", backup.scenes.size());
+  j.key("notes").array();
+  for (std::uint8_t patch : unread_scenes) j.str(unread_scenes_note(patch));
+  j.end();
+  j.str("text", write_text(backup));
   j.end();
   return j.take();
 }

@@ -34,7 +34,13 @@ std::vector<std::uint8_t> parse_patch_list(std::string_view word);
 // the scenes as parsed and without the global settings (never written back).
 PresetCollection restore_selection(const PresetCollection& parsed, std::span<const std::uint8_t> patches);
 
-// {"type":"backup","presets":n,"scenes":m,"text":t} for a finished backup.
-std::string backup_event(const PresetCollection& backup);
+// "P02-1: its scenes could not be read (damaged answers) and are not in
+// this file."
+std::string unread_scenes_note(std::uint8_t patch);
+
+// {"type":"backup","presets":n,"scenes":m,"notes":[...],"text":t} for a
+// finished backup; the notes name, in patch order, each preset whose scenes
+// could not be read and are missing from the text.
+std::string backup_event(const PresetCollection& backup, std::span<const std::uint8_t> unread_scenes = {});
 
 }  // namespace proto

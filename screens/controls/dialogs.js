@@ -6,8 +6,8 @@ let asking = null;
 
 // Shows the question; answers true only when the confirming button is
 // pressed. Cancel, Escape or any other way of closing answers false. The
-// caller reads `extra`'s value after a yes.
-export function ask(title, text, confirm, extra = null) {
+// caller reads `extra`'s value after a yes. `refuse` names the other button.
+export function ask(title, text, confirm, extra = null, refuse = 'Cancel') {
   const dialog = $('#ask');
   asking?.(false);
   return new Promise((resolve) => {
@@ -25,7 +25,7 @@ export function ask(title, text, confirm, extra = null) {
     };
     asking = answer;
     const ok = h('button', { type: 'button', class: 'btn gold', text: confirm, onclick: () => answer(true) });
-    const cancel = h('button', { type: 'button', class: 'btn outline', text: 'Cancel', onclick: () => answer(false) });
+    const cancel = h('button', { type: 'button', class: 'btn outline', text: refuse, onclick: () => answer(false) });
     if (extra) {
       extra.classList.add('extra');
       if (extra.tagName === 'INPUT') {

@@ -12,10 +12,14 @@ export const core = new Core();
 
 // Screens that land later fill these in: the short messages (the link has no
 // page of its own), a single list row after a name arrived, writing a
-// finished backup or export, and the end of a job.
-// `storedRead` takes the stored-version read it asked for (stored.js) and
-// `storedHeard` sees every event before the views do.
-export const HOOKS = { toast: null, drawName: null, writeBackup: null, keepExport: null, jobDone: null, storedRead: null, storedHeard: null };
+// finished backup or export, and the end of a job. `hold` may take an event
+// before the state record sees it (the unsaved edits kept through a dropped
+// link wait for the player's answer). `storedRead` takes the stored-version
+// read it asked for (stored.js) and `storedHeard` sees every event before
+// the views do.
+export const HOOKS = {
+  toast: null, drawName: null, writeBackup: null, keepExport: null, jobDone: null, hold: null, storedRead: null, storedHeard: null,
+};
 
 const effects = {
   draw,
@@ -36,10 +40,15 @@ export function openLink(callbacks) {
 // Whoever follows every line sent and every event heard (the undo history).
 export const WATCH = { sent: [], events: [] };
 
-export const session = new Session((event) => {
-  HOOKS.storedHeard?.(event);
+// Gives one event to the state record and to everyone who follows them.
+export function deliver(event) {
   receive(event, S, effects);
   for (const watcher of WATCH.events) watcher(event);
+}
+
+export const session = new Session((event) => {
+  HOOKS.storedHeard?.(event);
+  if (!HOOKS.hold?.(event)) deliver(event);
 }, { core, openLink });
 
 // Dropped when no pedal link is open.
@@ -56,9 +65,11 @@ export async function connect() {
     draw('frame', 'presets');
     return;
   }
-  forget(S);
+  // After a dropped link the editor keeps showing what it showed, dimmed,
+  // while the pedal is looked for again.
+  if (!S.dropped) forget(S);
   S.connecting = true;
-  S.problem = '';
+  if (!S.dropped) S.problem = '';
   draw(...EVERYTHING);
   try {
     await session.connect();

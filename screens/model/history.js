@@ -159,6 +159,10 @@ export class History {
   get nextRedo() { return this.#redo.at(-1) ?? null; }
   get size() { return this.#undo.length + this.#redo.length; }
 
+  // Whether the last "current" showed a field changed that the player had
+  // not sent: a change made on the pedal itself.
+  changedOnPedal = false;
+
   clear() {
     this.#undo = [];
     this.#redo = [];
@@ -205,6 +209,40 @@ export class History {
     return lines;
   }
 
+  // The next "current" starts afresh, whatever place it reports: the pedal
+  // was told to load a preset, or a new connection begins. The steps stay
+  // until then.
+  detach() {
+    this.#place = null;
+  }
+
+  // The player's unsaved edits as plain data (for sessionStorage), or null
+  // when there are none.
+  snapshot() {
+    if (!this.#undo.length || !this.#shadow || !this.#place) return null;
+    return {
+      place: { ...this.#place },
+      shadow: clone(this.#shadow),
+      steps: this.#undo.map((step) => ({ before: clone(step.before), fields: [...step.fields], label: step.label })),
+    };
+  }
+
+  // Takes the edits of a snapshot back as the history of their place.
+  restore(saved, now) {
+    this.#undo = saved.steps.map((step) => ({
+      before: clone(step.before), fields: new Set(step.fields), holding: false, task: null, last: -Infinity, label: step.label, after: null,
+    }));
+    this.#redo = [];
+    this.#open = null;
+    this.#shadow = clone(saved.shadow);
+    this.#place = { ...saved.place };
+    this.#modelPending.clear();
+    this.#sentAt.clear();
+    const lines = putBackLines(saved);
+    for (const line of lines) this.#sentAt.set(fieldOf(line), now);
+    return lines;
+  }
+
   // A "current" event. Another place, or a field that changed without the
   // player, starts the history afresh from this preset. Gives whether the
   // history was kept.
@@ -239,6 +277,7 @@ export class History {
       this.#modelPending.clear();
       this.#sentAt.clear();
     }
+    this.changedOnPedal = !moved && !kept;
     this.#shadow = shadow;
     this.#place = { ...place };
     return kept;
@@ -313,6 +352,17 @@ export class History {
     // the pedal's.
     return lines;
   }
+}
+
+// The lines that make the edits of a snapshot again, step by step in the
+// order they were made: each step sets its fields to what it left.
+export function putBackLines(saved) {
+  const lines = [];
+  saved.steps.forEach((step, i) => {
+    const after = saved.steps[i + 1]?.before ?? saved.shadow;
+    lines.push(...linesFor(step.fields, after, saved.place));
+  });
+  return lines;
 }
 
 function copyField(to, from, field) {

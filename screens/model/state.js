@@ -23,6 +23,10 @@ export function patchLabel(bank, patch) {
   return `${bank === USER ? 'P' : 'F'}${group}-${(patch % 3) + 1}`;
 }
 
+// Why the current preset is not what is stored, as its head says.
+export const NOT_SAVED = 'not saved';
+export const CHANGED_ON_PEDAL = 'changed on the pedal';
+
 const unreadNames = () => [Array(PATCHES).fill(null), Array(PATCHES).fill(null)];
 const noUserFiles = () => ({ ir: [], nam: [] });
 
@@ -43,6 +47,17 @@ export const S = {
   settings: null,
   block: 2,
   dirty: false,
+  // A save sent and not yet answered.
+  saving: false,
+  dirtyWhy: NOT_SAVED,
+  // false while the pedal hides the chain order and the stored one may not
+  // be what it holds
+  chainKnown: true,
+  // the reason the pedal stopped answering while a preset was shown: the
+  // editor stays, dimmed, until the link is back
+  dropped: null,
+  // the next "current" is the first of a new connection
+  reconnected: false,
   progress: null,
   loaded: null,
   holding: false,
@@ -53,6 +68,19 @@ export const S = {
   exportTo: null,
   cePage: null,
 };
+
+// A link that dropped while a preset was shown: the editor keeps what it
+// showed (and the unsaved edits) until the pedal answers again.
+export function keepShown(state, why) {
+  Object.assign(state, {
+    linked: false,
+    connecting: false,
+    dropped: state.dropped ?? why,
+    progress: null,
+    backupTo: null,
+    exportTo: null,
+  });
+}
 
 // Forgets everything the last pedal told. Keeps what belongs to the user or
 // outlives a connection: the catalog, the place of the last preset, the
@@ -69,6 +97,11 @@ export function forget(state = S) {
     factoryAsked: false,
     user: noUserFiles(),
     dirty: false,
+    saving: false,
+    dirtyWhy: NOT_SAVED,
+    chainKnown: true,
+    dropped: null,
+    reconnected: false,
     progress: null,
     backupTo: null,
     exportTo: null,

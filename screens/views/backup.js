@@ -159,7 +159,7 @@ export async function importTicked() {
   const { loaded } = S;
   if (!S.linked || S.progress || !loaded || loaded.ticked.length === 0) return;
   const slots = [...loaded.ticked];
-  const yes = await ask(`Replace ${slots.length} presets?`, replaceText(S), 'Replace them');
+  const yes = await ask(`Replace ${presetCount(slots.length)}?`, replaceText(S), 'Replace them');
   if (!yes || !S.linked || S.progress || S.loaded !== loaded) return;
   S.dirty = false;
   S.progress = { what: 'Importing presets', done: 0, total: slots.length };
@@ -230,13 +230,10 @@ function cancel() {
   draw('backup');
 }
 
-// The core's "done" for the job of this view. A backup that ends well sends
-// "backup" instead, so a "done" for one means it stopped.
-function finished(event) {
-  if (!job) return;
-  const { kind, progress, slots } = job;
-  job = null;
-  cancelling = false;
+// What the view says when the core's "done" ends a job of this view. A
+// backup that ends well sends "backup" instead, so a "done" for one means it
+// stopped.
+export function jobOutcome({ kind, progress, slots }, event) {
   const message = String(event.message ?? '');
   if (kind === 'compare') {
     outcome = {
@@ -247,23 +244,22 @@ function finished(event) {
     return;
   }
   if (kind === 'backup') {
-    outcome = {
+    return {
       title: 'Backup stopped',
       ok: false,
       text: `${message}: ${progress.done} of ${progress.total} presets had been read. Nothing was saved, and nothing on the pedal changed.`,
     };
-    return;
   }
   // A summary counts the presets written, which are the first of the file's
-  // ticked ones; any other message is a failure in the middle of a preset.
+  // ticked ones, or names the one preset it wrote; any other message is a
+  // failure in the middle of a preset.
   const counted = /^(\d+) of \d+ presets imported/.exec(message);
-  const single = /^P\d\d-\d written and checked/.test(message);
+  const single = /^P\d\d-\d( written|: restored without its scenes)/.test(message);
   if (!counted && !single) {
-    outcome = { title: 'Restore stopped', ok: false, text: message, reach: restoreReach(slots, progress.done, false) };
-    return;
+    return { title: 'Restore stopped', ok: false, text: message, reach: restoreReach(slots, progress.done, false) };
   }
   const written = single ? 1 : Number(counted[1]);
-  outcome = {
+  return {
     title: written < slots.length ? 'Restore stopped' : 'Restore finished',
     ok: event.ok !== false,
     text: message,
@@ -271,7 +267,17 @@ function finished(event) {
   };
 }
 
+function finished(event) {
+  if (!job) return;
+  const ended = job;
+  job = null;
+  cancelling = false;
+  outcome = jobOutcome(ended, event);
+}
+
 // A finished backup: the text goes where the player chose before it was read.
+// The presets whose scenes could not be read stay named on the view: the
+// count of scenes alone would not tell which are missing.
 function writeBackup(target, event) {
   if (job?.kind === 'compare') {
     const { loaded } = job;
@@ -282,7 +288,8 @@ function writeBackup(target, event) {
   }
   job = null;
   cancelling = false;
-  outcome = null;
+  const notes = Array.isArray(event.notes) ? event.notes.map(String) : [];
+  outcome = notes.length ? { title: 'Some scenes are not in this backup', ok: false, notes } : null;
   return keepBackup(target, event);
 }
 
@@ -343,7 +350,8 @@ function moveBar(view) {
 function outcomeCard() {
   return h('div', { class: `card job-outcome${outcome.ok ? '' : ' failed'}`, role: 'status' },
     h('b', { text: outcome.title }),
-    h('p', { text: outcome.text }),
+    outcome.text ? h('p', { text: outcome.text }) : null,
+    outcome.notes ? h('ul', { class: 'outcome-notes' }, outcome.notes.map((note) => h('li', { text: note }))) : null,
     outcome.reach ? h('p', { class: 'small', text: outcome.reach }) : null);
 }
 
@@ -359,7 +367,8 @@ function backUpPanel() {
     h('button', { type: 'button', class: 'btn gold', id: 'back-up-now', text: 'Back up now', disabled: !S.linked || Boolean(S.progress), onclick: backUpNow }));
 }
 
-const importLabel = (n) => `Import ${n} presets`;
+const presetCount = (n) => `${n} ${n === 1 ? 'preset' : 'presets'}`;
+const importLabel = (n) => `Import ${presetCount(n)}`;
 
 const MARK_TEXT = { same: 'same', differs: 'differs', empty: 'empty on the pedal' };
 

@@ -87,7 +87,10 @@ function tile(block) {
       event.dataTransfer.effectAllowed = 'move';
     },
     ondragover: (event) => {
+      // Only a tile's drag is the board's; a file goes on to the window.
+      if (![...event.dataTransfer.types].includes('text/plain')) return;
       event.preventDefault();
+      event.dataTransfer.dropEffect = 'move';
       event.currentTarget.classList.add('over');
     },
     ondragleave: (event) => event.currentTarget.classList.remove('over'),
@@ -98,7 +101,10 @@ function tile(block) {
     type: 'button',
     class: 'tile-switch',
     title: on ? 'Switch off' : 'Switch on',
-    'aria-label': `${name} ${on ? 'off' : 'on'}`,
+    // A toggle: its name says what it is, its pressed state whether the
+    // block is on; the hint says what a press does.
+    'aria-label': `${name} footswitch`,
+    'aria-pressed': on ? 'true' : 'false',
     onclick: () => power(block),
   }));
 }
@@ -107,7 +113,7 @@ const drawings = new DrawingPool();
 
 // What the board shows, to tell whether a redraw changes anything.
 let shown = { area: null, what: '' };
-const whatIsShown = () => JSON.stringify([chainOrder(S.preset), S.preset.blocks.map((b) => [b.on, b.model]), S.block, S.user]);
+const whatIsShown = () => JSON.stringify([chainOrder(S.preset), S.preset.blocks.map((b) => [b.on, b.model]), S.block, S.user, S.chainKnown]);
 
 export function drawChain() {
   const area = $('#chain');
@@ -117,8 +123,11 @@ export function drawChain() {
   shown = { area, what, catalog: S.catalog };
   const focused = document.activeElement?.closest?.('#chain .tile')?.dataset.block;
   const onSwitch = document.activeElement?.classList?.contains('tile-switch');
-  fill(area, h('div', { class: 'board', role: 'group', 'aria-label': 'Signal chain' },
+  // An order the pedal hides and the stored one cannot vouch for is not
+  // drawn as the pedal's: the board says so over the tiles.
+  fill(area, h('div', { class: S.chainKnown ? 'board' : 'board order-unknown', role: 'group', 'aria-label': 'Signal chain' },
     h('div', { class: 'cable', 'aria-hidden': 'true' }),
+    S.chainKnown ? null : h('div', { class: 'order-note', text: 'Chain order unknown until saved' }),
     h('div', { class: 'tiles' }, chainOrder(S.preset).map(tile))));
   drawings.turn();
   if (focused !== undefined) area.querySelector(`.tile[data-block="${focused}"] .${onSwitch ? 'tile-switch' : 'tile-face'}`)?.focus();

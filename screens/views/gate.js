@@ -44,16 +44,35 @@ function desk() {
   return h('div', { id: 'desk' }, EDITOR_PARTS.map((key) => h('div', { id: key })));
 }
 
+// The banner over an editor whose pedal stopped answering.
+function droppedBanner() {
+  return h('div', { id: 'dropped', class: 'dropped-banner', role: 'alert' },
+    h('p', { text: `The pedal stopped answering (${problemText(S.dropped)}). Trying again…` }),
+    h('button', { type: 'button', class: 'btn gold', text: 'Connect', onclick: () => connect() }));
+}
+
+// The editor stays while the link is down after a drop: dimmed, out of
+// reach of the pointer and the keys, under the banner.
+export const showsDropped = () => Boolean(S.dropped) && !S.linked && Boolean(S.preset) && Boolean(S.catalog);
+
 export function drawPresets() {
   const area = $('#presets');
-  const gated = !S.linked || !S.catalog || !S.preset;
-  area.closest('main').classList.toggle('gated', !S.linked);
-  if (!S.linked) fill(area, noPedal());
+  const dropped = showsDropped();
+  const gated = !dropped && (!S.linked || !S.catalog || !S.preset);
+  const main = area.closest('main');
+  main.classList.toggle('gated', !S.linked && !dropped);
+  main.classList.toggle('dropped', dropped);
+  $('#list').inert = dropped;
+  if (!S.linked && !dropped) fill(area, noPedal());
   else if (!S.catalog) fill(area, noCatalog());
   else if (!S.preset) fill(area, reading());
   if (gated) return;
   // The desk stays while the editor shows, so that a field being typed into
   // or a focused knob is never replaced by the next event's drawing.
   if (!area.querySelector(':scope > #desk')) fill(area, desk());
+  const desk_ = area.querySelector(':scope > #desk');
+  desk_.inert = dropped;
+  area.querySelector(':scope > #dropped')?.remove();
+  if (dropped) area.prepend(droppedBanner());
   for (const key of EDITOR_PARTS) VIEWS[key]?.();
 }

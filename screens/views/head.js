@@ -4,7 +4,7 @@
 // The head is built once per editor and then updated, so that a name being
 // typed or a knob being turned is never replaced under the user's hand.
 import { $, h } from '../controls/dom.js';
-import { S, PATCHES, USER, patchLabel } from '../model/state.js';
+import { S, NOT_SAVED, PATCHES, USER, patchLabel } from '../model/state.js';
 import { draw } from '../model/draw.js';
 import { ask } from '../controls/dialogs.js';
 import { send } from '../link/connection.js';
@@ -19,6 +19,7 @@ export const VOLUME = { name: 'VOLUME', min: 0, max: 99, smin: 0, smax: 99 };
 // this after sending its command.
 export function touch() {
   S.dirty = true;
+  S.dirtyWhy = NOT_SAVED;
   draw('head');
 }
 
@@ -65,7 +66,7 @@ export function save() {
   if (!S.preset || HEAD_PARTS.comparing?.()) return;
   // Control-S while the name is being typed saves that name too.
   if (head && document.activeElement === head.field) head.field.blur();
-  if (S.bank === USER) send(`save ${S.patch}`);
+  if (S.bank === USER) saveTo(S.patch);
   else saveAs();
 }
 
@@ -77,7 +78,13 @@ export async function saveAs() {
   }
   list.value = String(S.preset && S.bank === USER ? S.patch : 0);
   if (!(await ask('Save to which preset?', 'What is in that slot now is replaced.', 'Save here', list))) return;
-  send(`save ${Number(list.value)}`);
+  saveTo(Number(list.value));
+}
+
+function saveTo(patch) {
+  S.saving = true;
+  send(`save ${patch}`);
+  draw('head');
 }
 
 // ---- The name field --------------------------------------------------------------
@@ -150,6 +157,7 @@ function build() {
     twin: h('span', { class: 'name-twin', 'aria-hidden': 'true' }),
     star: h('span', { class: 'star', title: 'Changes not saved yet', text: '*' }),
     state: h('div', { class: 'save-state' }),
+    order: h('span', { class: 'order-state', text: 'chain order unknown until saved' }),
     tempoSlot: h('div', { class: 'knob-slot' }),
     volumeSlot: h('div', { class: 'knob-slot' }),
   };
@@ -157,7 +165,7 @@ function build() {
     parts.label,
     h('div', { class: 'naming' },
       h('div', { class: 'name-line' }, field, parts.star, parts.twin),
-      parts.state),
+      h('div', { class: 'save-line' }, parts.state, parts.order)),
     HEAD_PARTS.history?.(),
     // The controls keep together: in a narrow window they move under the
     // name as one row.
@@ -217,7 +225,8 @@ export function drawHead() {
   }
   placeStar();
   head.star.hidden = !(S.dirty && S.preset);
-  head.state.textContent = S.dirty ? 'not saved' : 'saved';
-  head.state.classList.toggle('unsaved', S.dirty);
+  head.state.textContent = S.saving ? 'saving…' : S.dirty ? S.dirtyWhy : 'saved';
+  head.order.hidden = S.chainKnown;
+  head.state.classList.toggle('unsaved', S.dirty || S.saving);
   HEAD_PARTS.drawState?.(head.state);
 }

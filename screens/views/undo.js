@@ -5,7 +5,7 @@
 // typed value, a switch with the values it moves, a model with its values.
 // Undo and redo send lines of their own, change the screens' copy of the
 // preset the same way and mark it changed; a stored slot is never touched.
-import { BLOCKS, S } from '../model/state.js';
+import { BLOCKS, CHANGED_ON_PEDAL, NOT_SAVED, S } from '../model/state.js';
 import { h } from '../controls/dom.js';
 import { draw } from '../model/draw.js';
 import { WATCH, send } from '../link/connection.js';
@@ -26,7 +26,11 @@ let wasHolding = false;
 
 const clock = () => performance.now();
 
+// Lines after which the pedal's edit buffer is a stored preset again.
+const RELOADS = new Set(['select', 'paste', 'put', 'rename', 'restore']);
+
 function sent(line) {
+  if (RELOADS.has(line.split(' ', 1)[0])) history.detach();
   if (replaying || !S.linked) return;
   const now = clock();
   if (S.holding && !wasHolding) history.close();
@@ -44,13 +48,20 @@ function sent(line) {
   drawButtons();
 }
 
+// The history outlives a dropped link: its edits can be put back once the
+// pedal answers again (keep.js). A new connection starts from what the pedal
+// then reports.
 function heard(event) {
   if (event.type === 'current' && event.preset) {
     history.observe(event.preset, { bank: event.bank, patch: event.patch }, clock());
+    if (history.changedOnPedal) {
+      S.dirty = true;
+      S.dirtyWhy = CHANGED_ON_PEDAL;
+      draw('head');
+    }
     drawButtons();
-  } else if (event.type === 'disconnected') {
-    history.clear();
-    drawButtons();
+  } else if (event.type === 'connected') {
+    history.detach();
   }
 }
 
@@ -92,6 +103,43 @@ export const setAside = () => {
   drawButtons();
   return aside;
 };
+
+// Makes the edits of a snapshot again on the pedal, as they were made. A
+// model line makes the core read the preset back with the model's own
+// values; the lines after it wait for that reading, so that it does not
+// overwrite what they set. `nextCurrent` gives a promise of the next
+// "current" event.
+export async function putBack(saved, nextCurrent) {
+  const lines = history.restore(saved, clock());
+  let run = [];
+  const flush = () => {
+    replaying = true;
+    try {
+      for (const line of run) send(line);
+    } finally {
+      replaying = false;
+    }
+    run = [];
+  };
+  for (const line of lines) {
+    run.push(line);
+    if (line.startsWith('model ')) {
+      const reading = nextCurrent();
+      flush();
+      await reading;
+    }
+  }
+  flush();
+  // The history's own copy is what the lines lead to.
+  history.restore(saved, clock());
+  S.preset = structuredClone(saved.shadow);
+  if (lines.some((line) => line.startsWith('chain '))) S.chainKnown = true;
+  S.dirty = true;
+  S.dirtyWhy = NOT_SAVED;
+  draw('presets');
+  drawButtons();
+}
+
 
 // ---- what a step did, in words -----------------------------------------------
 

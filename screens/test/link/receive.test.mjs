@@ -47,12 +47,61 @@ test('connecting and losing the pedal: the catalog survives, the problem is the 
   state.problem = 'notfound';
   run({ type: 'connected', kju: { major: 1, minor: 1, settings: true, eq: true, scenes: true } });
   assert.deepEqual([state.linked, state.connecting, state.problem, state.kju.minor], [true, false, '', 1]);
-  run(current(1, 2));
+  // Lost before any preset was shown: the gate, with the reason.
   run({ type: 'disconnected', why: 'the pedal did not answer (keep-alive)' });
-  assert.deepEqual([state.linked, state.preset, state.problem], [false, null, 'the pedal did not answer (keep-alive)']);
+  assert.deepEqual([state.linked, state.preset, state.dropped, state.problem], [false, null, null, 'the pedal did not answer (keep-alive)']);
   assert.deepEqual(state.catalog, { models: 1 });
-  assert.deepEqual([state.bank, state.patch], [1, 2]);
   assert.ok(seen.drawn.includes('frame') && seen.drawn.includes('backup'));
+});
+
+test('a link lost while a preset is shown keeps the preset and its changes until a new connection reports one', () => {
+  const { state, run } = fresh();
+  run({ type: 'connected', kju: null });
+  run(current(1, 2));
+  state.dirty = true;
+  state.names[1][2] = 'Lead';
+  run({ type: 'disconnected', why: 'the pedal did not answer (identification)' });
+  assert.deepEqual([state.linked, state.preset.name, state.dirty, state.dropped, state.names[1][2]],
+    [false, 'Lead', true, 'the pedal did not answer (identification)', 'Lead']);
+  // A failed attempt to connect again keeps the first reason.
+  run({ type: 'disconnected', why: 'the pedal did not answer (sync)' });
+  assert.equal(state.dropped, 'the pedal did not answer (identification)');
+  assert.equal(state.problem, 'the pedal did not answer (sync)');
+  run({ type: 'connected', kju: null });
+  assert.deepEqual([state.linked, state.dropped, state.dirty], [true, null, true]);
+  // The new connection's first preset counts as moved, even at the same place.
+  run({ ...current(1, 2), saved: true });
+  assert.equal(state.dirty, false);
+});
+
+test('the stored version decides "not saved" and whether the chain order is known', () => {
+  const cases = [
+    // [members of the first "current", dirty, why, chain known]
+    [{ saved: true }, false, 'not saved', true],
+    [{ saved: false }, true, 'not saved', true],
+    [{ saved: false, chainKnown: false }, true, 'not saved', false],
+    [{}, false, 'not saved', true],
+  ];
+  for (const [members, dirty, why, known] of cases) {
+    const { state, run } = fresh();
+    run({ ...current(1, 7), ...members });
+    assert.deepEqual([state.dirty, state.dirtyWhy, state.chainKnown], [dirty, why, known], JSON.stringify(members));
+  }
+  // A later reading of the same preset that cannot vouch for the order keeps
+  // the order shown.
+  const same = fresh();
+  same.run({ type: 'current', bank: 1, patch: 7, preset: { name: 'A', chain: [8, 0, 1, 2, 3, 4, 5, 6, 7] }, saved: true });
+  same.run({ type: 'current', bank: 1, patch: 7, preset: { name: 'A', chain: null }, saved: false, chainKnown: false });
+  assert.deepEqual([same.state.chainKnown, same.state.preset.chain], [true, [8, 0, 1, 2, 3, 4, 5, 6, 7]]);
+
+  // A change the pedal reported keeps its own reason.
+  const { state, run } = fresh();
+  run(current(1, 7));
+  Object.assign(state, { dirty: true, dirtyWhy: 'changed on the pedal' });
+  run({ ...current(1, 7), saved: false });
+  assert.equal(state.dirtyWhy, 'changed on the pedal');
+  run({ type: 'saved', patch: 7 });
+  assert.deepEqual([state.dirty, state.dirtyWhy], [false, 'not saved']);
 });
 
 test('messages: saves name the user slot, failures are errors, copies explain pasting', () => {

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { History, HISTORY_LIMIT, applyLine, fieldOf } from '../../model/history.js';
+import { History, HISTORY_LIMIT, applyLine, fieldOf, putBackLines } from '../../model/history.js';
 
 const PLACE = { bank: 1, patch: 4 };
 
@@ -119,6 +119,8 @@ test('a change made on the pedal clears the history; a refresh older than a line
   knob.blocks[5].params[3] = 99; // turned on the pedal
   assert.equal(turned.observe(knob, PLACE, 1300), false);
   assert.equal(turned.canUndo, false);
+  assert.equal(turned.changedOnPedal, true);
+  assert.equal(stale.changedOnPedal, false);
 
   // The same edit seen long after it was sent, now different: someone else's.
   const later = fresh();
@@ -131,6 +133,41 @@ test('a change made on the pedal clears the history; a refresh older than a line
   moved.record('volume 3', { now: 0 });
   assert.equal(moved.observe(preset(), { bank: 1, patch: 5 }, 10), false);
   assert.equal(moved.canUndo, false);
+  assert.equal(moved.changedOnPedal, false, 'another place is no change on the pedal');
+
+  // After a select the stored version comes back at the same place: no
+  // change on the pedal either.
+  const reloaded = fresh();
+  reloaded.record('volume 3', { now: 0 });
+  reloaded.detach();
+  assert.equal(reloaded.observe(preset(), PLACE, 5000), false);
+  assert.equal(reloaded.changedOnPedal, false);
+});
+
+test('a snapshot of the edits puts them back step by step, and its history undoes them as before', () => {
+  const history = fresh();
+  history.record('model 2 300', { now: 0, task: 1 });
+  history.record('param 2 300 0 9', { now: 2000 });
+  history.record('chain 1 4 8 0 1 2 3 4 5 6 7', { now: 4000 });
+  history.record('param 2 300 0 11', { now: 6000 });
+  const saved = JSON.parse(JSON.stringify(history.snapshot()));
+  const lines = putBackLines(saved);
+  // The model first with all of its block's values as its step left them,
+  // then each later step's own fields, in the order they were made.
+  assert.equal(lines[0], 'model 2 300');
+  assert.equal(lines.length, 1 + 15 + 1 + 1 + 1);
+  assert.deepEqual(lines.slice(16), ['param 2 300 0 9', 'chain 1 4 8 0 1 2 3 4 5 6 7', 'param 2 300 0 11']);
+  const shadow = preset();
+  for (const line of lines) applyLine(shadow, line);
+  assert.deepEqual(shadow, saved.shadow);
+
+  const again = new History();
+  assert.deepEqual(again.restore(saved, 10000), lines);
+  assert.equal(again.canUndo, true);
+  // Within the in-flight time the pedal's older reading does not clear it.
+  assert.equal(again.observe(preset(), PLACE, 10500), true);
+  assert.deepEqual(again.undo(11000), ['param 2 300 0 9']);
+  assert.equal(new History().snapshot(), null);
 });
 
 test('a new edit after an undo drops what could be redone; the history stays bounded', () => {

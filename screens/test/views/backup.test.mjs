@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
-import { labels, replaceText, restoreOrder, restoreReach } from '../../views/backup.js';
+import { jobOutcome, labels, replaceText, restoreOrder, restoreReach } from '../../views/backup.js';
 import { salvage } from '../../model/salvage.js';
 import { Core } from '../../link/core.js';
 
@@ -41,6 +41,29 @@ test('how far a stopped restore got names every slot it wrote, the one it was wr
   assert.equal(restoreReach(slots, 0, true), 'No preset was written. Not touched: P01-1 to P02-1.');
   assert.equal(restoreReach(slots, 1, false), 'Written: P01-1. P01-2 may be partly written: restore it again. Not touched: P01-3, P02-1.');
   assert.equal(restoreReach(slots, 3, false), 'Written: P01-1 to P01-3. P02-1 may be partly written: restore it again.');
+});
+
+test('a restore\'s summary finishes the job when it counts or names every preset written, whatever it says of them', () => {
+  const job = { kind: 'restore', slots: [89], progress: { done: 0, total: 1 } };
+  const cases = [
+    // [message, ok, title]
+    ['P30-3 written and checked. Scenes restored: 1.', true, 'Restore finished'],
+    ['P30-3 written, but it reads back differently: a knob may have been turned on the pedal. Import it again.', false, 'Restore finished'],
+    ['P30-3: restored without its scenes: knobs were turned on the pedal while they were written.', false, 'Restore finished'],
+    ['the pedal refused a packet', false, 'Restore stopped'],
+  ];
+  for (const [message, ok, title] of cases) {
+    const got = jobOutcome(job, { type: 'done', ok, message });
+    assert.equal(got.title, title, message);
+    assert.equal(got.ok, ok, message);
+    assert.equal(got.text, message);
+    assert.equal(got.reach, title === 'Restore finished' ? 'Written: P30-3.' : 'No preset was written. P30-3 may be partly written: restore it again.');
+  }
+  const five = { kind: 'restore', slots: [0, 2, 79, 82, 96], progress: { done: 4, total: 5 } };
+  const summary = '5 of 5 presets imported; 4 of them read back as written. Scenes restored: 4.'
+    + ' P01-3: restored without its scenes: knobs were turned on the pedal while they were written.';
+  assert.deepEqual(jobOutcome(five, { type: 'done', ok: false, message: summary }),
+    { title: 'Restore finished', ok: false, text: summary, reach: 'Written: P01-1, P01-3, P27-2, P28-2, P33-1.' });
 });
 
 test('slots are named in runs, in the order given', () => {
