@@ -74,7 +74,7 @@ test('the published site offers the Linux package and keeps "coming soon" for th
   await keepScreenshot(page, 'published-landing');
   // The core module compiled under the page's own policy, which let
   // everything the page does through.
-  await page.waitForFunction(async () => (await import('/connection.js')).core.ready);
+  await page.waitForFunction(async () => (await import('/link/connection.js')).core.ready);
   assert.deepEqual(await policyViolations(page), []);
   assert.deepEqual(page.errors, []);
   assert.deepEqual(await audit(page), []);

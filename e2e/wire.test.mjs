@@ -42,7 +42,7 @@ function watchTheClick() {
 // Counts the frames the core hands to the link and its polls, and notes when
 // chosen events arrive, through the page's one core and session.
 async function watchTheWire() {
-  const { core, session } = await import('/connection.js');
+  const { core, session } = await import('/link/connection.js');
   const takeMidi = core.takeMidi.bind(core);
   core.takeMidi = () => {
     const frames = takeMidi();
@@ -115,7 +115,7 @@ for (const link of ['stream', 'post']) {
     const started = await page.evaluate(async () => {
       window.__wire.frames = 0;
       window.__wire.events = [];
-      (await import('/connection.js')).send('backup');
+      (await import('/link/connection.js')).send('backup');
       return performance.now();
     });
     const backup = await ended(page);
@@ -129,7 +129,7 @@ for (const link of ['stream', 'post']) {
       window.__wire.events = [];
       let hex = '';
       for (let i = 0; i < 4096; i += 1) hex += ((i * 37) & 0xff).toString(16).padStart(2, '0');
-      (await import('/connection.js')).send(`fileput ir 9 Wire Bench\n${hex}`);
+      (await import('/link/connection.js')).send(`fileput ir 9 Wire Bench\n${hex}`);
       return performance.now();
     });
     const upload = await ended(page);

@@ -1,5 +1,7 @@
 #include "proto/src/tag_scan.hpp"
 
+#include "proto/src/byte_find.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -79,18 +81,11 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   text = std::move(out);
 }
 
-bool is_ascii(std::string_view text) {
-  // Eight bytes at a time: none of them has its top bit set.
+// first_space for text known to be ASCII.
+std::size_t first_ascii_space(std::string_view text) {
   std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080ull) return false;
-  }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  }
-  return true;
+  while (i < text.size() && !is_ascii_space(static_cast<unsigned char>(text[i]))) ++i;
+  return i;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -203,7 +198,36 @@ std::optional<float> exact_float(std::string_view t) {
   return negative ? -v : v;
 }
 
+// The common numbers of a model list, "12", "-6" or "0.25": a sign, at
+// most seven digits and a point, nothing else. Below 10^7 the digits are
+// exact in a float and so is the power of ten, so the one division rounds
+// as strtof does. Anything else is left to the general way.
+std::optional<float> short_float(std::string_view t) {
+  std::size_t i = 0;
+  const bool negative = !t.empty() && t[0] == '-';
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) ++i;
+  std::uint32_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (is_digit(c)) {
+      digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+      ++count;
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count == 0 || count > 7) return std::nullopt;
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  const float v = fraction > 0 ? static_cast<float>(digits) / kPowers[fraction] : static_cast<float>(digits);
+  return negative ? -v : v;
+}
+
 std::optional<float> read_float(std::string_view text) {
+  if (auto v = short_float(text)) return v;
   std::string_view t = trim_space(text);
   if (!is_decimal(t)) return std::nullopt;
   if (auto v = exact_float(t)) return v;
@@ -220,47 +244,42 @@ std::optional<std::string_view> Tag::attribute(std::string_view key) const {
 }
 
 const Tag* TagScanner::next() {
+  const char* const begin = bytes_.data();
+  const char* const end = begin + bytes_.size();
   while (true) {
-    std::size_t open = bytes_.find('<', pos_);
-    if (open == std::string_view::npos) {
+    const char* open = find_byte(begin + pos_, end, '<');
+    if (open == end) {
       pos_ = bytes_.size();
       return nullptr;
     }
-    if (bytes_.substr(open + 1, 3) == "!--") {
-      std::size_t end = bytes_.find("-->", open + 4);
-      if (end == std::string_view::npos) {
+    const std::size_t at = static_cast<std::size_t>(open - begin);
+    if (bytes_.substr(at + 1, 3) == "!--") {
+      std::size_t close = bytes_.find("-->", at + 4);
+      if (close == std::string_view::npos) {
         pos_ = bytes_.size();
         return nullptr;
       }
-      pos_ = end + 3;
+      pos_ = close + 3;
       continue;
     }
-    // The tag ends at the first ">" outside double quotes. Quoted values
-    // are hopped over; the ">" is looked for again only when one of them
-    // covered the one found.
-    std::size_t from = open + 1, close = bytes_.find('>', from);
-    while (close != std::string_view::npos) {
-      const void* quote = std::memchr(bytes_.data() + from, '"', close - from);
-      if (quote == nullptr) break;
-      const auto opened = static_cast<std::size_t>(static_cast<const char*>(quote) - bytes_.data());
-      const std::size_t end_quote = bytes_.find('"', opened + 1);
-      if (end_quote == std::string_view::npos) {
-        close = std::string_view::npos;
-        break;
-      }
-      from = end_quote + 1;
-      if (end_quote > close) close = bytes_.find('>', from);
+    // The tag ends at the first ">" outside double quotes: each quoted
+    // value is hopped over whole.
+    const char* close = find_either(open + 1, end, '>', '"');
+    while (close != end && *close == '"') {
+      const char* end_quote = find_byte(close + 1, end, '"');
+      close = end_quote == end ? end : find_either(end_quote + 1, end, '>', '"');
     }
-    if (close == std::string_view::npos) {
+    if (close == end) {
       pos_ = bytes_.size();
       return nullptr;
     }
-    pos_ = close + 1;
+    pos_ = static_cast<std::size_t>(close - begin) + 1;
 
-    std::string_view raw = bytes_.substr(open + 1, close - open - 1);
+    std::string_view raw(open + 1, static_cast<std::size_t>(close - open - 1));
     if (!raw.empty() && (raw.front() == '!' || raw.front() == '?')) continue;
     std::string_view t = raw;
-    if (!is_ascii(raw)) {
+    const bool ascii = !word::any_high(raw.data(), raw.data() + raw.size());
+    if (!ascii) {
       text_ = valid_utf8(raw);
       t = text_;
     }
@@ -272,20 +291,25 @@ const Tag* TagScanner::next() {
     while (!t.empty() && t.front() == '/') t.remove_prefix(1);
     while (!t.empty() && t.back() == '/') t.remove_suffix(1);
 
-    std::size_t name_end = first_space(t);
+    std::size_t name_end = ascii ? first_ascii_space(t) : first_space(t);
     tag.name = t.substr(0, name_end);
-    std::string_view rest = t.substr(name_end);
-    std::size_t at = 0;
+    const char* p = t.data() + name_end;
+    const char* const stop = t.data() + t.size();
     while (true) {
-      std::size_t eq = rest.find('=', at);
-      if (eq == std::string_view::npos) break;
-      std::string_view key = trim_space(rest.substr(at, eq - at));
-      std::size_t quote = skip_space(rest, eq + 1);
-      if (quote >= rest.size() || rest[quote] != '"') break;
-      std::size_t end = rest.find('"', quote + 1);
-      if (end == std::string_view::npos) break;
-      tag.attributes.emplace_back(key, rest.substr(quote + 1, end - quote - 1));
-      at = end + 1;
+      const char* eq = find_byte(p, stop, '=');
+      if (eq == stop) break;
+      const std::string_view key = trim_space(std::string_view(p, static_cast<std::size_t>(eq - p)));
+      const char* quote = eq + 1;
+      if (ascii) {
+        while (quote < stop && is_ascii_space(static_cast<unsigned char>(*quote))) ++quote;
+      } else {
+        quote = t.data() + skip_space(t, static_cast<std::size_t>(quote - t.data()));
+      }
+      if (quote >= stop || *quote != '"') break;
+      const char* value_end = find_byte(quote + 1, stop, '"');
+      if (value_end == stop) break;
+      tag.attributes.emplace_back(key, std::string_view(quote + 1, static_cast<std::size_t>(value_end - quote - 1)));
+      p = value_end + 1;
     }
     return &tag;
   }

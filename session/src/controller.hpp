@@ -34,6 +34,7 @@
 #include "proto/src/scene_data.hpp"
 #include "proto/src/text_form.hpp"
 #include "session/src/command.hpp"
+#include "session/src/events.hpp"
 #include "session/src/pedal.hpp"
 #include "session/src/services.hpp"
 
@@ -76,7 +77,7 @@ class Controller {
   Task<Status> copy(const Command& c);
   Task<Status> paste(const Command& c);
   Task<Status> scene(const Command& c);
-  Task<bool> tempo_is_global();
+  Task<Result<bool>> tempo_is_global();
 
   // User files (controller_files.cpp).
   Task<Status> file_put(const Command& c);
@@ -90,8 +91,15 @@ class Controller {
   Task<Status> backup();
   Task<Status> restore(const Command& c);
   Task<Status> import(const proto::PresetCollection& collection);
-  Task<Result<bool>> write_and_check(const proto::Record& record, std::uint8_t patch,
-                                     const proto::SceneRecord* scenes, bool ignore_tempo);
+  // How a slot read back after a write: its preset, and its scenes.
+  struct ReadBack {
+    bool preset = false, scenes = true;
+    bool same() const { return preset && scenes; }
+  };
+  Task<Result<ReadBack>> write_and_check(const proto::Record& record, std::uint8_t patch,
+                                         const proto::SceneRecord* scenes, bool ignore_tempo);
+  Task<Result<ReadBack>> write_record_alone(const proto::Record& record, std::uint8_t patch,
+                                            const proto::SceneRecord& scenes, bool ignore_tempo);
 
   void drop_link();
   void report(Failure f);
@@ -117,6 +125,11 @@ class Controller {
   };
   std::optional<Clipboard> clipboard_;
 };
+
+// What the refresh learnt from the stored preset of the current slot: whether
+// the edit buffer sounds the same, and whether its hidden chain order stays
+// unknown. `current` takes the stored order when nothing else differs.
+event::Stored compare_with_stored(proto::Record& current, const proto::Record& stored);
 
 // Whether the edit at `at` is made pointless by a later edit in the batch.
 bool superseded(const std::deque<Command>& batch, std::size_t at);

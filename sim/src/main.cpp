@@ -2,6 +2,7 @@
 // the pedal. Open http://127.0.0.1:<port>/?sim to use it.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "sim/src/server.hpp"
 
@@ -34,10 +35,10 @@ int main(int argc, char** argv) {
   sim::DevServer server(config);
   std::string why;
   bool ok = server.run(why, [&](std::uint16_t port) {
-    std::printf("toneloom-sim: serving %s at http://127.0.0.1:%u/?sim (seed %u, KJU STUDIO %s);"
+    std::string content = config.pedal.demo ? "demo presets" : "seed " + std::to_string(config.pedal.seed);
+    std::printf("toneloom-sim: serving %s at http://127.0.0.1:%u/?sim (%s, KJU STUDIO %s);"
                 " open it in a browser, Ctrl-C stops the simulated pedal\n",
-                config.site.c_str(), static_cast<unsigned>(port), static_cast<unsigned>(config.pedal.seed),
-                config.pedal.kju ? "on" : "off");
+                config.site.c_str(), static_cast<unsigned>(port), content.c_str(), config.pedal.kju ? "on" : "off");
     std::fflush(stdout);
   });
   if (!ok) {

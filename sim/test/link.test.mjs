@@ -10,10 +10,10 @@ import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { Core } from '../../screens/core.js';
-import { Session } from '../../screens/session.js';
-import { openSimulator } from '../../screens/links.js';
-import { openSimulatorStream, STREAM_LOST } from '../../screens/stream.js';
+import { Core } from '../../screens/link/core.js';
+import { Session } from '../../screens/link/session.js';
+import { openSimulator } from '../../screens/link/links.js';
+import { openSimulatorStream, STREAM_LOST } from '../../screens/link/stream.js';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const SIM = process.env.TONELOOM_SIM ?? join(root, 'build', 'sim', 'toneloom-sim');

@@ -28,17 +28,19 @@ std::variant<ServerConfig, FlagError, HelpWanted> flags(std::vector<const char*>
 
 TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   auto parsed = flags({"--port", "9000", "--seed=42", "--kju", "off", "--no-eq", "--latency", "30", "--jitter=5",
-                       "--silent-from", "60000", "--drop-answer", "7", "--damage-checksum", "2", "--damage-scenes", "6",
+                       "--silent-from", "60000", "--silent-for", "2500", "--drop-answer", "7", "--damage-checksum", "2", "--damage-scenes", "6",
+                       "--damage-scenes-count", "3",
                        "--refuse-packet", "3",
                        "--knob-every", "250", "--knob-from", "1000", "--knob-count", "4", "--scene-press", "5000",
                        "--scene-press-to", "3", "--save-busy", "1500", "--site", "/tmp/x",
-                       "--model-list", "/tmp/m.xml"});
+                       "--model-list", "/tmp/m.xml", "--demo"});
   ASSERT_TRUE(std::holds_alternative<ServerConfig>(parsed)) << std::get<FlagError>(parsed).text;
   const auto& c = std::get<ServerConfig>(parsed);
   EXPECT_EQ(c.port, 9000);
   EXPECT_EQ(c.site, "/tmp/x");
   EXPECT_EQ(c.model_list, "/tmp/m.xml");
   EXPECT_EQ(c.pedal.seed, 42u);
+  EXPECT_TRUE(c.pedal.demo);
   EXPECT_FALSE(c.pedal.kju);
   EXPECT_TRUE(c.pedal.settings);
   EXPECT_FALSE(c.pedal.eq);
@@ -46,9 +48,11 @@ TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   EXPECT_EQ(c.pedal.faults.latency_ms, 30u);
   EXPECT_EQ(c.pedal.faults.jitter_ms, 5u);
   EXPECT_EQ(c.pedal.faults.silent_from_ms, 60000u);
+  EXPECT_EQ(c.pedal.faults.silent_for_ms, 2500u);
   EXPECT_EQ(c.pedal.faults.drop_answer, 7u);
   EXPECT_EQ(c.pedal.faults.damage_checksum, 2u);
   EXPECT_EQ(c.pedal.faults.damage_scene_data, 6u);
+  EXPECT_EQ(c.pedal.faults.damage_scene_count, 3u);
   EXPECT_EQ(c.pedal.faults.refuse_packet, 3u);
   EXPECT_EQ(c.pedal.faults.knob_every_ms, 250u);
   EXPECT_EQ(c.pedal.faults.knob_from_ms, 1000u);
@@ -85,8 +89,10 @@ TEST(ServerFlags, BadFlagsAreRefusedWithAClearMessage) {
       {{"--kju", "maybe"}, "--kju wants on or off, not \"maybe\""},
       {{"--latency", "99999"}, "--latency wants milliseconds up to 60000, not \"99999\""},
       {{"--no-eq=1"}, "--no-eq takes no value"},
+      {{"--demo=yes"}, "--demo takes no value"},
       {{"--site="}, "--site needs a path"},
       {{"--knob-count", "3"}, "--knob-from and --knob-count need --knob-every"},
+      {{"--silent-for", "3"}, "--silent-for needs --silent-from"},
       {{"extra"}, "unknown flag extra"},
       {{"--scene-press-to", "4"}, "--scene-press-to wants a scene from 0 to 3, not \"4\""},
   };
