@@ -1,6 +1,7 @@
 #include "sim/src/server.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -369,6 +370,12 @@ bool DevServer::run(std::string& why, const std::function<void(std::uint16_t)>& 
     if (res.body.empty() && !res.content_provider_) res.set_content(std::to_string(res.status) + "\n", "text/plain; charset=utf-8");
   });
 
+  // The socket that is finally bound is the last one made.
+  int listening_socket = -1;
+  http.set_socket_options([&listening_socket](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening_socket = socket;
+  });
   int port = config.port;
   if (port == 0) {
     port = http.bind_to_any_port("127.0.0.1");
@@ -389,6 +396,11 @@ bool DevServer::run(std::string& why, const std::function<void(std::uint16_t)>& 
     why = "could not listen on 127.0.0.1:" + std::to_string(port) + " (is it taken?)";
     return false;
   }
+  // The library listens with a queue of 5 connections not yet taken; a burst
+  // of idle ones beyond that has the kernel drop their handshakes, and each
+  // dropped one (the page's own among them) waits a second or more to try
+  // again. Listening again on the same socket only deepens the queue.
+  if (listening_socket >= 0) ::listen(listening_socket, kAcceptQueue);
   impl_->port = static_cast<std::uint16_t>(port);
   if (on_ready) on_ready(static_cast<std::uint16_t>(port));
   if (!http.listen_after_bind()) {

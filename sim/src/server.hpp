@@ -49,6 +49,8 @@ inline constexpr int kReadSeconds = 3;
 // requests) and a browser at most six per server; the rest is room for
 // connections that sit idle until the timeouts above end them.
 inline constexpr std::size_t kWorkers = 48;
+// Connections the kernel holds for the server before it takes them.
+inline constexpr int kAcceptQueue = 128;
 
 // Whether a request's Host header names this server (127.0.0.1 or localhost
 // at its port): any other name reached it through a rebinding of that name.

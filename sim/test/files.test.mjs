@@ -21,7 +21,7 @@ const compressible = (name) => /\.(m?js|css|html|svg|json|wasm|xml)$/.test(name)
 
 test('every file of the site that compresses has both forms, each equal to it once decoded', () => {
   const wanted = site.filter(compressible);
-  assert.ok(wanted.includes('core.wasm') && wanted.includes('glyphs.js') && wanted.includes('index.html'));
+  assert.ok(wanted.includes('core.wasm') && wanted.includes('gear/glyphs.js') && wanted.includes('index.html'));
   for (const name of wanted) {
     assert.ok(existsSync(join(FORMS, `${name}.br`)) && existsSync(join(FORMS, `${name}.gz`)), name);
   }

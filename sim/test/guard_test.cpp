@@ -51,7 +51,9 @@ TEST_F(RunningServer, RequestsForOtherNamesOrFromOtherSitesAreRefused) {
     if (c.path == "/midi/stream" && c.status == 200) continue;
     ASSERT_TRUE(res) << c.what;
     EXPECT_EQ(res->status, c.status) << c.what;
-    if (c.status == 403) EXPECT_EQ(res->get_header_value("Connection"), "close") << c.what;
+    if (c.status == 403) {
+      EXPECT_EQ(res->get_header_value("Connection"), "close") << c.what;
+    }
   }
   // The rebound page learns nothing of the pedal.
   httplib::Client client("127.0.0.1", port_);
@@ -67,7 +69,9 @@ TEST_F(RunningServer, IdleConnectionsNeitherBlockThePageNorStayForEver) {
   for (int k = 0; k < 30; ++k) {
     idle.push_back(std::make_unique<RawConnection>(port_));
     ASSERT_TRUE(idle.back()->connected());
-    if (k % 2) ASSERT_TRUE(idle.back()->send("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n"));
+    if (k % 2) {
+      ASSERT_TRUE(idle.back()->send("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n"));
+    }
   }
   // The page's own link gets through while they are all still held.
   httplib::Client client("127.0.0.1", port_);
