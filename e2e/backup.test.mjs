@@ -181,6 +181,8 @@ test('a backup restored into a differently seeded pedal: every ticked preset and
   await page.getByRole('button', { name: 'none', exact: true }).click();
   assert.equal(await page.locator('#import-ticked').textContent(), 'Import 0 presets');
   assert.equal(await page.locator('#import-ticked').isDisabled(), true);
+  await page.locator('.backup-list input').nth(7).check();
+  assert.equal(await page.locator('#import-ticked').textContent(), 'Import 1 preset');
   await page.getByRole('button', { name: 'all', exact: true }).click();
   const untick = [4, 50, 97];
   for (const slot of untick) await page.locator('.backup-list input').nth(slot).uncheck();
@@ -428,7 +430,7 @@ test('the Replace question carries the tempo sentence with Tap tempo "One for al
   await eventAfter(page, from, (e) => e.type === 'kju' && e.settings[9] === 1);
   await page.locator('[data-tab=backup]').click();
   const [title, text] = await question();
-  assert.equal(title, 'Replace 1 presets?');
+  assert.equal(title, 'Replace 1 preset?');
   assert.ok(text.endsWith(`end up without scenes.${TEMPO}`), text);
   assert.deepEqual((await coreLines(page)).filter((line) => line.startsWith('restore')), []);
   await page.context().close();

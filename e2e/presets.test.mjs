@@ -225,12 +225,13 @@ test('the name in the head: non-ASCII removed, at most 16 characters, and nothin
   assert.deepEqual(await sent(page), []);
   assert.equal(await state(page, () => window.__S.dirty), false);
 
+  // Letters with accents keep their plain letters; nothing leaves two spaces.
   await field.fill('Crème Brûlée');
   const narrow = await field.evaluate((f) => f.offsetWidth);
   await field.press('Enter');
-  assert.deepEqual(await sent(page), ['name 1 8 Crme Brle']);
-  assert.equal(await field.inputValue(), 'Crme Brle');
-  assert.equal(await state(page, () => window.__S.preset.name), 'Crme Brle');
+  assert.deepEqual(await sent(page), ['name 1 8 Creme Brulee']);
+  assert.equal(await field.inputValue(), 'Creme Brulee');
+  assert.equal(await state(page, () => window.__S.preset.name), 'Creme Brulee');
   assert.equal(await page.locator('#head .star').isVisible(), true);
   assert.equal(await page.locator('#head .save-state').textContent(), 'not saved');
 
@@ -765,6 +766,8 @@ async function gallery(page) {
     };
     const shelf = document.createElement('div');
     shelf.id = 'shelf';
+    shelf.setAttribute('role', 'region');
+    shelf.setAttribute('aria-label', 'Controls on a shelf');
     shelf.style.cssText = 'position:fixed;inset:0;z-index:30;display:flex;flex-wrap:wrap;align-items:center;gap:28px;padding:40px;background:#131923';
     for (const [key, control] of Object.entries(controls)) {
       control.dataset.key = key;

@@ -177,11 +177,10 @@ test('a scene called up on the pedal itself shows on the bar within about a seco
   const page = await openEditor(origin);
   await page.locator('#scenes .footswitch').first().waitFor();
   assert.notEqual((await pageState(page)).scenes.current, 3);
-  const named = new Set();
-  while (named.size < 99) {
-    const event = await eventAfter(page, 0, (e, seen) => e.type === 'name' && e.bank === 1 && !seen.includes(e.patch), [...named], PRESS);
-    named.add(event.patch);
-  }
+  // Read from the screens' state: the first names may have come before the
+  // test's watch of the core's events began.
+  await page.evaluate(async () => { window.__state = (await import('/model/state.js')).S; });
+  await page.waitForFunction(() => window.__state.names[1].every((name) => name !== null), null, { timeout: PRESS, polling: 100 });
   const namesRead = Date.now() - started;
   assert.notEqual((await pageState(page)).scenes.current, 3, 'nothing was pressed yet');
   await page.waitForFunction(() => document.querySelectorAll('#scenes .footswitch')[3]?.getAttribute('aria-pressed') === 'true',

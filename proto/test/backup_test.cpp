@@ -53,6 +53,26 @@ TEST(BackupInfo, InvalidUtf8CountsAsAnEmptyText) {
   EXPECT_EQ(backup_info(good + "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB8"), backup_info(good));
 }
 
+TEST(TextPresets, GivesEachPresetInItsJsonFormWithItsScenes) {
+  PresetCollection c = backup_of({3, 0});
+  c.presets[0][3] = 77;  // volume
+  c.scenes[3] = fixture::scenes_with_body(2, 2);
+  const std::string json = text_presets(write_text(c));
+  const std::string first = R"({"presets":[{"patch":3,"preset":)" + preset_json(c.presets[0]) + R"(,"scenes":{"present":)";
+  ASSERT_EQ(json.rfind(first, 0), 0u) << json;
+  EXPECT_NE(json.find(R"("volume":77)"), std::string::npos);
+  EXPECT_NE(json.find(R"("names":[0,3,14,7],"colours":[7,0,1,2],"contents":"a0a0a0a0a0a0a0a0)"), std::string::npos);
+  // Header bytes 4..11 and the 882 body bytes past the identifier.
+  const auto contents = json.find(R"("contents":")") + 12;
+  EXPECT_EQ(json.find('"', contents) - contents, 2 * (8 + 882));
+  EXPECT_NE(json.find(R"({"patch":0,"preset":)" + preset_json(c.presets[1]) + R"(,"scenes":null})"), std::string::npos);
+}
+
+TEST(TextPresets, AnswersTheParsersMessage) {
+  EXPECT_EQ(text_presets("something else\n"), R"({"error":"this is not an KJU Ampero Mini backup"})");
+  EXPECT_EQ(text_presets("KJU-AMPERO-MINI-BACKUP 1\nend 0\n"), R"({"presets":[]})");
+}
+
 TEST(Utf8, RefusesBrokenAndOverlongSequences) {
   struct Case {
     std::string bytes;

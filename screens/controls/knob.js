@@ -60,6 +60,15 @@ export const wheelChange = (param, deltaY) => (deltaY > 0 ? -1 : 1) * wheelStep(
 
 export const KEY_STEPS = { ArrowUp: 1, ArrowRight: 1, ArrowDown: -1, ArrowLeft: -1, PageUp: 10, PageDown: -10 };
 
+// The value a key proposes: a step from the current one, or Home and End to
+// the ends of the range; null for any other key.
+export function keyed(param, value, key) {
+  if (key === 'Home') return param.min;
+  if (key === 'End') return param.max;
+  const step = KEY_STEPS[key];
+  return step === undefined ? null : value + step;
+}
+
 export const DRAG_PIXELS = 160;
 export const FINE_DRAG_PIXELS = 800;
 
@@ -103,14 +112,44 @@ export function arcPath(from, to, r) {
   return `M ${x1} ${y1} A ${r} ${r} 0 ${large} 1 ${x2} ${y2}`;
 }
 
-// The printed 0 to 10 of an amplifier's knob: ticks and numbers, made once.
-export const AMP_SCALE = Array.from({ length: 11 }, (_, n) => {
-  const a = -SWEEP + (2 * SWEEP * n) / 10;
-  const [x1, y1] = pointAt(a, 32);
-  const [x2, y2] = pointAt(a, 37);
-  const [tx, ty] = pointAt(a, 43.5);
-  return { n, tick: [x1, y1, x2, y2], at: [tx, round2(ty + 0.5)] };
-});
+// The numbers an amplifier prints around a knob: its shown range in round
+// steps (1, 2, 2.5, 3 or 5 times a power of ten), at most 11 of them: the
+// smallest step that lands on both ends, else the smallest that fits. So 0 to
+// 10 prints every whole number and -12 to 12 every third.
+export function scaleMarks(smin, smax) {
+  const [lo, hi] = [Math.min(smin, smax), Math.max(smin, smax)];
+  if (!(hi > lo)) return [lo];
+  const marksOf = (step) => {
+    const first = Math.ceil(lo / step - 1e-9);
+    const last = Math.floor(hi / step + 1e-9);
+    return Array.from({ length: last - first + 1 }, (_, k) => Number(((first + k) * step).toPrecision(12)));
+  };
+  let fitting = null;
+  for (let power = 10 ** Math.floor(Math.log10((hi - lo) / 10)); power <= hi - lo; power *= 10) {
+    for (const m of [1, 2, 2.5, 3, 5]) {
+      const marks = marksOf(m * power);
+      if (marks.length > 11) continue;
+      if (marks[0] === lo && marks.at(-1) === hi) return marks;
+      fitting ??= marks;
+    }
+  }
+  return fitting ?? [lo, hi];
+}
+
+// The printed scale of an amplifier's knob: a tick and a number for each
+// mark, at the angle where the knob shows that value.
+export function ampScale(smin = 0, smax = 10) {
+  const span = smax - smin || 1;
+  return scaleMarks(smin, smax).map((n) => {
+    const a = -SWEEP + (2 * SWEEP * (n - smin)) / span;
+    const [x1, y1] = pointAt(a, 32);
+    const [x2, y2] = pointAt(a, 37);
+    const [tx, ty] = pointAt(a, 43.5);
+    return { n, tick: [x1, y1, x2, y2], at: [tx, round2(ty + 0.5)] };
+  });
+}
+
+export const AMP_SCALE = ampScale(0, 10);
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -121,22 +160,28 @@ function s(tag, attrs = {}, ...children) {
   return element;
 }
 
-let ampScale = null;
-function ampScaleDrawing() {
-  ampScale ??= s('g', { class: 'amp-scale' },
-    ...AMP_SCALE.map(({ tick: [x1, y1, x2, y2] }) => s('line', { x1, y1, x2, y2 })),
-    ...AMP_SCALE.map(({ n, at: [x, y] }) => s('text', { x, y }, String(n))));
-  return ampScale.cloneNode(true);
+// Made once per shown range.
+const ampScales = new Map();
+function ampScaleDrawing(param) {
+  const [smin, smax] = [param.smin ?? param.min, param.smax ?? param.max];
+  const key = `${smin} ${smax}`;
+  if (!ampScales.has(key)) {
+    const marks = ampScale(smin, smax);
+    ampScales.set(key, s('g', { class: 'amp-scale' },
+      ...marks.map(({ tick: [x1, y1, x2, y2] }) => s('line', { x1, y1, x2, y2 })),
+      ...marks.map(({ n, at: [x, y] }) => s('text', { x, y }, String(n)))));
+  }
+  return ampScales.get(key).cloneNode(true);
 }
 
-function dialDrawing(look) {
+function dialDrawing(look, param) {
   const groove = s('path', { class: 'groove', d: arcPath(-SWEEP, SWEEP, 40) });
   const lit = s('path', { class: 'lit' });
   const pointer = s('g', { class: 'pointer' },
     s('line', { x1: 50, y1: 50, x2: 50, y2: 28 }),
     s('circle', { cx: 50, cy: 30, r: 2.6 }));
   const svg = s('svg', { class: 'dial', viewBox: '0 0 100 100', 'aria-hidden': 'true', focusable: 'false' },
-    look === 'amp' ? ampScaleDrawing() : groove,
+    look === 'amp' ? ampScaleDrawing(param) : groove,
     look === 'amp' ? '' : lit,
     s('circle', { class: 'skirt', cx: 50, cy: 50, r: 31 }),
     s('circle', { class: 'cap', cx: 50, cy: 50, r: 26 }),
@@ -210,10 +255,10 @@ function nudging(control, param, { get, set }) {
     set(get() + wheelChange(param, event.deltaY));
   }, { passive: false });
   control.addEventListener('keydown', (event) => {
-    const step = KEY_STEPS[event.key];
-    if (step === undefined || event.altKey || event.ctrlKey || event.metaKey) return;
+    const next = keyed(param, get(), event.key);
+    if (next === null || event.altKey || event.ctrlKey || event.metaKey) return;
     event.preventDefault();
-    set(get() + step);
+    set(next);
   });
 }
 
@@ -264,7 +309,7 @@ function tellRange(element, param) {
 
 // ---- knob -------------------------------------------------------------------
 
-// look: '' (plain), 'amp' (the printed 0 to 10 around it, name above) or
+// look: '' (plain), 'amp' (its shown range printed around it, name above) or
 // 'beside' (a small dial with the number beside it, as in the head).
 export function knob(param, raw, onChange, small = false, look = '') {
   const element = document.createElement('div');
@@ -278,7 +323,7 @@ export function knob(param, raw, onChange, small = false, look = '') {
   face.setAttribute('aria-label', param.name || 'value');
   tellRange(face, param);
 
-  const dial = dialDrawing(look);
+  const dial = dialDrawing(look, param);
   face.append(dial.svg);
   const number = span('num', '');
   const typeable = !param.labels?.length;

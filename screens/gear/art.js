@@ -49,7 +49,12 @@
 // face, its spacing) run `node scripts/make_glyphs.mjs` so the glyph table
 // holds the new runs; a test compares the table with what the script makes.
 // Texts not in the table still draw, letter by letter, without kerning.
-import { GLYPHS } from './glyphs.js';
+//
+// The table is the screens' largest file (some 350 KB), so a page loads it
+// when the first drawing asks for it, not with the editor: a drawing made
+// before it arrived letters with plain text, and whenLettered's listeners
+// hear when it came. Outside a page (the tests, the lettering tool) it is
+// loaded at once.
 import { DESIGNS } from './designs.js';
 import { PLAIN } from './plain.js';
 import { PAINT, n1, n2 } from './paint.js';
@@ -60,6 +65,22 @@ export {
 export { ring, roundRect, hull, apart } from './outlines.js';
 
 const NO_PAINT = '#5b6b7f';
+
+// ---- the glyph table ---------------------------------------------------------
+
+let GLYPHS = null;
+let loading = null;
+const lettering = new Set();
+export function loadLettering() {
+  loading ??= import('./glyphs.js').then((module) => {
+    GLYPHS = module.GLYPHS;
+    for (const listener of lettering) listener();
+  });
+  return loading;
+}
+export const lettered = () => GLYPHS !== null;
+export const whenLettered = (listener) => { lettering.add(listener); };
+if (typeof document === 'undefined') await loadLettering();
 
 // ---- drawers ----------------------------------------------------------------
 
@@ -164,6 +185,10 @@ function outline(id) {
 // A run of `face` for `text`: pre-shaped when the table has it, else put
 // together from the single characters; undefined when a character is missing.
 export function runOf(face, text, spaced = false) {
+  if (!GLYPHS) {
+    loadLettering();
+    return undefined;
+  }
   const table = GLYPHS[spaced ? 'n' : 't'][face];
   const whole = table?.[text];
   if (whole) return whole;

@@ -3,12 +3,26 @@
 // and kept; every use gets ids of its own, so that many copies of one
 // drawing (its tile, the editor, the picker) can stand in the page together.
 import { art } from './drawings.js';
+import { lettered, whenLettered } from './art.js';
 
 const kept = new Map();
 let uses = 0;
 
+// A drawing made before the lettering arrived is kept apart from the one
+// made after it (the key says which), and whoever draws hears once it came.
+let unlettered = false;
+const redraws = new Set();
+export const onLettered = (redraw) => { redraws.add(redraw); };
+whenLettered(() => {
+  if (unlettered) for (const redraw of redraws) redraw();
+});
+const keyOf = (kind, name, slot, labels) => {
+  if (!lettered()) unlettered = true;
+  return JSON.stringify([kind, name, slot, labels, lettered()]);
+};
+
 export function drawing(kind, name, slot = 0, labels = []) {
-  const key = JSON.stringify([kind, name, slot, labels]);
+  const key = keyOf(kind, name, slot, labels);
   let svg = kept.get(key);
   if (svg === undefined) {
     svg = art(kind, name, slot, labels);
@@ -26,7 +40,7 @@ export class DrawingPool {
   #next = new Map();
 
   take(kind, name, slot = 0, labels = []) {
-    const key = JSON.stringify([kind, name, slot, labels]);
+    const key = keyOf(kind, name, slot, labels);
     let element = this.#last.get(key)?.pop();
     if (!element) {
       const holder = document.createElement('template');

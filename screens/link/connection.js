@@ -3,6 +3,7 @@
 import { Core } from './core.js';
 import { Session } from './session.js';
 import { openDesktop, openSimulator, openWebMidi } from './links.js';
+import { openSimulatorStream } from './stream.js';
 import { S, EVERYTHING, forget } from '../model/state.js';
 import { receive } from './receive.js';
 import { draw } from '../model/draw.js';
@@ -14,8 +15,12 @@ export const core = new Core();
 // page of its own), a single list row after a name arrived, writing a
 // finished backup or export, and the end of a job. `hold` may take an event
 // before the state record sees it (the unsaved edits kept through a dropped
-// link wait for the player's answer).
-export const HOOKS = { toast: null, drawName: null, writeBackup: null, keepExport: null, jobDone: null, hold: null };
+// link wait for the player's answer). `storedRead` takes the stored-version
+// read it asked for (stored.js) and `storedHeard` sees every event before
+// the views do.
+export const HOOKS = {
+  toast: null, drawName: null, writeBackup: null, keepExport: null, jobDone: null, hold: null, storedRead: null, storedHeard: null,
+};
 
 const effects = {
   draw,
@@ -24,10 +29,15 @@ const effects = {
   writeBackup: (target, event) => HOOKS.writeBackup?.(target, event),
   keepExport: (target, event) => HOOKS.keepExport?.(target, event),
   jobDone: (event) => HOOKS.jobDone?.(event),
+  storedRead: (event) => HOOKS.storedRead?.(event) ?? false,
 };
 
+// `?sim&link=post` keeps the simulator link of one POST per frame, whose
+// reply carries the pedal's answers, for comparison with the stream.
+const POST_LINK = new URLSearchParams(globalThis.location?.search ?? '').get('link') === 'post';
+
 export function openLink(callbacks) {
-  if (LINK_KIND === 'simulator') return openSimulator(callbacks);
+  if (LINK_KIND === 'simulator') return POST_LINK ? openSimulator(callbacks) : openSimulatorStream(callbacks);
   if (LINK_KIND === 'desktop') return openDesktop(callbacks, bridge);
   return openWebMidi(callbacks);
 }
@@ -42,6 +52,7 @@ export function deliver(event) {
 }
 
 export const session = new Session((event) => {
+  HOOKS.storedHeard?.(event);
   if (!HOOKS.hold?.(event)) deliver(event);
 }, { core, openLink });
 

@@ -25,7 +25,8 @@ export function splitFrames(bytes) {
   return frames;
 }
 
-// The exports every core has; catalog, backup_info and eq_text are optional.
+// The exports every core has; catalog, backup_info, text_presets and eq_text
+// are optional.
 const REQUIRED = ['memory', 'alloc', 'dealloc', 'command', 'midi_in', 'poll', 'take_midi', 'take_events', 'reset'];
 
 export class Core {
@@ -93,6 +94,16 @@ export class Core {
       return { error: 'this editor cannot read backup files yet' };
     }
     const address = this.#lend(utf8.encode(backup), (a, n) => this.#exports.backup_info(a, n));
+    return JSON.parse(text.decode(this.#answer(address)));
+  }
+
+  // Each preset of a text in its JSON form, with its scene record as the
+  // screens compare it (`presets` of { patch, preset, scenes }), or { error }.
+  textPresets(backup) {
+    if (typeof this.#exports.text_presets !== 'function') {
+      return { error: 'this editor cannot compare presets yet' };
+    }
+    const address = this.#lend(utf8.encode(backup), (a, n) => this.#exports.text_presets(a, n));
     return JSON.parse(text.decode(this.#answer(address)));
   }
 

@@ -4,7 +4,8 @@
 import { EVERYTHING, NOT_SAVED, USER, forget, keepShown, patchLabel } from '../model/state.js';
 
 // effects: draw(...keys), toast(message, error), drawName(bank, patch),
-// writeBackup(target, event), keepExport(target, event), jobDone(event)
+// writeBackup(target, event), keepExport(target, event), jobDone(event),
+// storedRead(event) (gives whether the export was the screens' own read)
 export function receive(event, S, effects) {
   const { draw, toast } = effects;
   switch (event.type) {
@@ -63,6 +64,7 @@ export function receive(event, S, effects) {
       break;
     case 'saved':
       S.dirty = false;
+      S.saving = false;
       S.dirtyWhy = NOT_SAVED;
       toast(`Saved to ${patchLabel(USER, event.patch)}`);
       draw('head');
@@ -84,6 +86,10 @@ export function receive(event, S, effects) {
       toast(`Copied ${event.label} ${event.name}. Right-click a user preset to paste it.`);
       break;
     case 'exported': {
+      // The screens' own read of a stored version is no file, unless the
+      // player also asked for that export.
+      const stored = effects.storedRead?.(event) ?? false;
+      if (stored && !S.exportTo) break;
       const target = S.exportTo;
       S.exportTo = null;
       effects.keepExport?.(target, event);
@@ -91,6 +97,10 @@ export function receive(event, S, effects) {
     }
     case 'done':
       S.progress = null;
+      if (S.saving) {
+        S.saving = false;
+        draw('head');
+      }
       effects.jobDone?.(event);
       toast(event.message, event.ok === false);
       draw('backup', 'files');

@@ -5,12 +5,17 @@
 // Everything runs on the page's one thread. A pump asked for while one runs is
 // folded into one more pass of the running pump, never nested.
 
-// Waits of 12 ms or less never use a timer: browsers stretch short timers
-// (and all timers of background pages), while a posted message runs as soon
-// as the event loop is free.
-export function planWake(wake) {
+// While the page is visible, the wait is a timer of the whole milliseconds
+// it holds, and only what is left once the timer ran (less than a
+// millisecond, or the little it came early) is waited out by posting
+// messages, each of which polls the core: posting alone would poll it some
+// hundred thousand times a second and keep a core of the computer busy.
+// A hidden page's timers are stretched to a second or more, so there waits
+// of 12 ms or less are posted messages as before.
+export function planWake(wake, visible = true) {
   if (!(wake >= 0)) return 'none';
-  return wake > 12 ? 'timer' : 'post';
+  if (!visible) return wake > 12 ? 'timer' : 'post';
+  return wake >= 1 ? 'timer' : 'post';
 }
 
 export const UNPLUGGED = { type: 'disconnected', why: 'the pedal was unplugged' };
@@ -32,6 +37,7 @@ const pageTimers = () => ({
   set: (run, ms) => setTimeout(run, ms),
   clear: (timer) => clearTimeout(timer),
   post: postedMessages(),
+  visible: () => globalThis.document?.visibilityState !== 'hidden',
 });
 
 export class Session {
@@ -41,6 +47,7 @@ export class Session {
   pumping = false;
   again = false;
   #attempt = 0;
+  #timerDepth = 0;  // how many timers in a row led to the pump that runs
 
   // `receive` gets every event, in order. `openLink` is given { onFrame,
   // onLost } and gives a link or fails.
@@ -65,8 +72,8 @@ export class Session {
           this.core.midiIn(frame);
           this.pump();
         },
-        onLost: () => {
-          if (current()) this.lost();
+        onLost: (why) => {
+          if (current()) this.lost(why);
         },
       });
     } catch (error) {
@@ -124,12 +131,19 @@ export class Session {
   schedule(wake) {
     if (this.timer !== null) this.timers.clear(this.timer);
     this.timer = null;
-    const plan = planWake(wake);
+    let plan = planWake(wake, this.timers.visible?.() ?? true);
+    // Browsers hold a timer set from within the fifth timer in a row to 4 ms
+    // at least: a short wait that deep in a chain is posted instead.
+    const fromTimer = this.#timerDepth;
+    this.#timerDepth = 0;
+    if (plan === 'timer' && wake < 4 && fromTimer >= 4) plan = 'post';
     if (plan === 'timer') {
       this.timer = this.timers.set(() => {
         this.timer = null;
+        this.#timerDepth = fromTimer + 1;
         this.pump();
-      }, wake);
+        this.#timerDepth = 0;
+      }, wake > 12 ? wake : Math.floor(wake));
     } else if (plan === 'post' && !this.posted) {
       this.posted = true;
       this.timers.post(() => {
@@ -139,10 +153,11 @@ export class Session {
     }
   }
 
-  lost() {
+  // `why`: the link's own reason, when it knows better than an unplugged pedal.
+  lost(why) {
     if (!this.link) return;
     this.close();
-    this.#deliver(UNPLUGGED);
+    this.#deliver(why ? { type: 'disconnected', why } : UNPLUGGED);
   }
 
   close() {

@@ -145,6 +145,9 @@ export class History {
   #open = null;
   #sentAt = new Map();
   #modelPending = new Set();
+  // Every field the player's steps touched since the history began afresh,
+  // in the order first touched, also those of steps dropped by the limit.
+  #touched = new Set();
 
   constructor({ limit = HISTORY_LIMIT } = {}) {
     this.limit = limit;
@@ -164,6 +167,46 @@ export class History {
     this.#undo = [];
     this.#redo = [];
     this.#open = null;
+    this.#touched = new Set();
+  }
+
+  // Whether the history can put back the player's edits onto the stored
+  // version of the preset (Compare): it knows the preset and was kept since
+  // the player's first edit.
+  get canBringBack() { return Boolean(this.#shadow) && this.#touched.size > 0; }
+
+  // Compare: the history is put aside while the stored version plays, so that
+  // the stored values the pedal reports are not taken for changes made on it.
+  setAside() {
+    const aside = {
+      undo: this.#undo, redo: this.#redo, shadow: clone(this.#shadow), place: { ...this.#place },
+      touched: this.#touched, modelPending: this.#modelPending,
+    };
+    this.#undo = [];
+    this.#redo = [];
+    this.#open = null;
+    this.#touched = new Set();
+    this.#modelPending = new Set();
+    this.#sentAt.clear();
+    this.#shadow = null;
+    this.#place = null;
+    return aside;
+  }
+
+  // Takes back what setAside put aside and gives the lines that take the
+  // stored version to what the player's edits made of it: every field they
+  // touched, in the order first touched (a model before its values).
+  bringBack(aside, now) {
+    this.#undo = aside.undo;
+    this.#redo = aside.redo;
+    this.#open = null;
+    this.#shadow = clone(aside.shadow);
+    this.#place = { ...aside.place };
+    this.#touched = aside.touched;
+    this.#modelPending = new Set();
+    const lines = linesFor([...this.#touched], this.#shadow, this.#place);
+    for (const line of lines) this.#sentAt.set(fieldOf(line), now);
+    return lines;
   }
 
   // The next "current" starts afresh, whatever place it reports: the pedal
@@ -265,6 +308,7 @@ export class History {
     }
     this.#redo = [];
     step.fields.add(field);
+    this.#touched.add(field);
     step.last = now;
     step.task = task;
     if (label) step.label = label;

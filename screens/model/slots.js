@@ -1,6 +1,7 @@
 // The pedal's user slots as the IRs and captures tab shows them: ten IR
 // slots and ten Sound Clone slots, counted from 0 here and from 1 on screen.
 // No page in here.
+import { pedalName } from './pedalname.js';
 
 export const SLOTS = 10;
 
@@ -24,7 +25,7 @@ export function firstEmpty(user, kind) {
 
 // A name typed for the pedal: printable ASCII only, trimmed, at most 16
 // characters.
-export const typedName = (text) => String(text ?? '').replace(/[^ -~]/gu, '').trim().slice(0, 16).trim();
+export const typedName = (text) => pedalName(String(text ?? '').trim()).trim();
 
 // The Sound Clone slot a capture goes to unless the player chooses: pedals
 // and outboard gear look in FX 1 / FX 2 first (slots 1 to 10), anything else

@@ -47,6 +47,8 @@ export const S = {
   settings: null,
   block: 2,
   dirty: false,
+  // A save sent and not yet answered.
+  saving: false,
   dirtyWhy: NOT_SAVED,
   // false while the pedal hides the chain order and the stored one may not
   // be what it holds
@@ -95,6 +97,7 @@ export function forget(state = S) {
     factoryAsked: false,
     user: noUserFiles(),
     dirty: false,
+    saving: false,
     dirtyWhy: NOT_SAVED,
     chainKnown: true,
     dropped: null,

@@ -11,6 +11,7 @@ import { tab } from './frame.js';
 import { DESKTOP, besideScripts } from '../link/shell.js';
 import { backupName, chooseTarget, saveWindowFailed, writeBackup as keepBackup } from '../controls/files.js';
 import { LARGE_BACKUP, readBackupText, readInWorker, sizeText } from '../link/backup-reader.js';
+import { changesOf } from './changes.js';
 
 // The job started from this view, if one runs: what it is, the slots it
 // writes in the order the pedal takes them, and the last progress seen.
@@ -158,7 +159,7 @@ export async function importTicked() {
   const { loaded } = S;
   if (!S.linked || S.progress || !loaded || loaded.ticked.length === 0) return;
   const slots = [...loaded.ticked];
-  const yes = await ask(`Replace ${slots.length} presets?`, replaceText(S), 'Replace them');
+  const yes = await ask(`Replace ${presetCount(slots.length)}?`, replaceText(S), 'Replace them');
   if (!yes || !S.linked || S.progress || S.loaded !== loaded) return;
   S.dirty = false;
   S.progress = { what: 'Importing presets', done: 0, total: slots.length };
@@ -168,6 +169,60 @@ export async function importTicked() {
   send(`restore ${slots.join(',')}\n${loaded.text}`);
   draw('backup', 'head');
 }
+
+// How each preset of a loaded file stands against the pedal's: "same",
+// "differs" with what differs (from the pedal's to the file's: what putting
+// it back would change), or "empty" when the pedal's slot holds no preset
+// (no record, or one without a name). Scenes take part where both texts
+// carry scene records.
+export function marksOf(fileText, pedalText, read = (text) => core.textPresets(text)) {
+  const file = read(fileText);
+  const pedal = read(pedalText);
+  if (!Array.isArray(file?.presets) || !Array.isArray(pedal?.presets)) return null;
+  const onPedal = new Map(pedal.presets.map((entry) => [entry.patch, entry]));
+  const marks = new Map();
+  for (const entry of file.presets) {
+    const there = onPedal.get(entry.patch);
+    if (!there || !there.preset.name.trim()) {
+      marks.set(entry.patch, { kind: 'empty', lines: [] });
+      continue;
+    }
+    const lines = changesOf(there.preset, entry.preset, { from: there.scenes, to: entry.scenes });
+    marks.set(entry.patch, { kind: lines.length ? 'differs' : 'same', lines });
+  }
+  return marks;
+}
+
+// Reads the pedal's 99 user presets as a backup does, with its progress,
+// and marks each row of the loaded file against them.
+export function compareWithPedal() {
+  const { loaded } = S;
+  if (!S.linked || S.progress || !loaded) return;
+  S.progress = { what: 'Reading presets', done: 0, total: 99 };
+  job = { kind: 'compare', loaded, progress: S.progress };
+  outcome = null;
+  cancelling = false;
+  send('backup');
+  draw('backup');
+}
+
+function compared(loaded, event) {
+  const marks = marksOf(loaded.text, event.text ?? '');
+  if (!marks) {
+    toast('The presets read from the pedal could not be compared.', true);
+    return;
+  }
+  loaded.marks = marks;
+  const differ = [...marks.values()].filter((mark) => mark.kind !== 'same').length;
+  toast(differ === 0 ? `Every preset of ${loaded.file} is the same on the pedal.`
+    : `${differ} of ${marks.size} presets of ${loaded.file} differ from the pedal's.`);
+}
+
+// The rows that differ from the pedal's, empty slots of the pedal included.
+const differing = (loaded) => loaded.presets.map((p) => p.patch).filter((patch) => {
+  const kind = loaded.marks?.get(patch)?.kind;
+  return kind === 'differs' || kind === 'empty';
+});
 
 function cancel() {
   cancelling = true;
@@ -180,6 +235,14 @@ function cancel() {
 // stopped.
 export function jobOutcome({ kind, progress, slots }, event) {
   const message = String(event.message ?? '');
+  if (kind === 'compare') {
+    outcome = {
+      title: 'Comparison stopped',
+      ok: false,
+      text: `${message}: ${progress.done} of ${progress.total} presets had been read. Nothing on the pedal changed.`,
+    };
+    return;
+  }
   if (kind === 'backup') {
     return {
       title: 'Backup stopped',
@@ -216,6 +279,13 @@ function finished(event) {
 // The presets whose scenes could not be read stay named on the view: the
 // count of scenes alone would not tell which are missing.
 function writeBackup(target, event) {
+  if (job?.kind === 'compare') {
+    const { loaded } = job;
+    job = null;
+    cancelling = false;
+    if (S.loaded === loaded) compared(loaded, event);
+    return null;
+  }
   job = null;
   cancelling = false;
   const notes = Array.isArray(event.notes) ? event.notes.map(String) : [];
@@ -227,7 +297,9 @@ function writeBackup(target, event) {
 // summary then, so the view says what the last progress tells.
 function lostDuring(lost) {
   const { kind, progress, slots } = lost;
-  if (kind === 'backup') {
+  if (kind === 'compare') {
+    outcome = { title: 'Comparison stopped', ok: false, text: `The pedal went away: ${problemText(S.problem)}. Nothing on the pedal changed.` };
+  } else if (kind === 'backup') {
     outcome = { title: 'Backup stopped', ok: false, text: `The pedal went away: ${problemText(S.problem)}. Nothing was saved, and nothing on the pedal changed.` };
   } else {
     outcome = { title: 'Restore stopped', ok: false, text: `The pedal went away: ${problemText(S.problem)}.`, reach: restoreReach(slots, progress.done, false) };
@@ -265,7 +337,7 @@ function jobBar() {
 // was scrolled to and Cancel keeps the keyboard focus.
 let shownLayout = null;
 const layoutOf = () => JSON.stringify([S.linked, Boolean(S.progress), S.progress?.what, S.progress?.total, cancelling,
-  outcome, S.kju?.scenes, S.loaded?.file, S.loaded?.text.length, S.loaded?.ticked]);
+  outcome, S.kju?.scenes, S.loaded?.file, S.loaded?.text.length, S.loaded?.ticked, S.loaded?.marks && [...S.loaded.marks.keys()]]);
 
 function moveBar(view) {
   const bar = view.querySelector('.job-bar');
@@ -295,7 +367,17 @@ function backUpPanel() {
     h('button', { type: 'button', class: 'btn gold', id: 'back-up-now', text: 'Back up now', disabled: !S.linked || Boolean(S.progress), onclick: backUpNow }));
 }
 
-const importLabel = (n) => `Import ${n} presets`;
+const presetCount = (n) => `${n} ${n === 1 ? 'preset' : 'presets'}`;
+const importLabel = (n) => `Import ${presetCount(n)}`;
+
+const MARK_TEXT = { same: 'same', differs: 'differs', empty: 'empty on the pedal' };
+
+function markTag(mark) {
+  if (!mark) return null;
+  const title = mark.kind === 'differs' ? mark.lines.join('\n')
+    : mark.kind === 'same' ? 'The pedal holds the same preset' : 'The pedal holds no preset in this slot';
+  return h('span', { class: `mark ${mark.kind}`, title, text: MARK_TEXT[mark.kind] });
+}
 
 function presetList(loaded, importButton) {
   const refresh = () => {
@@ -315,7 +397,8 @@ function presetList(loaded, importButton) {
     return h('li', {}, h('label', {}, box,
       h('span', { class: 'label', text: patchLabel(USER, preset.patch) }),
       h('span', { class: 'name', text: preset.name }),
-      preset.scenes ? h('span', { class: 'tag', text: 'scenes' }) : null));
+      preset.scenes ? h('span', { class: 'tag', text: 'scenes' }) : null,
+      markTag(loaded.marks?.get(preset.patch))));
   }));
 }
 
@@ -346,7 +429,16 @@ function importPanel() {
         h('button', { type: 'button', class: 'btn link', text: 'none', onclick: () => {
           loaded.ticked = [];
           draw('backup');
-        } })),
+        } }),
+        loaded.marks ? [' · ', h('button', { type: 'button', class: 'btn link', id: 'tick-differing', text: 'Tick only those that differ', onclick: () => {
+          loaded.ticked = differing(loaded);
+          draw('backup');
+        } })] : null),
+      h('p', {}, h('button', {
+        type: 'button', class: 'btn outline', id: 'compare-pedal', text: 'Compare with the pedal',
+        title: 'Read the pedal’s 99 user presets and mark each preset of the file as the same or not',
+        disabled: !S.linked || busy, onclick: compareWithPedal,
+      })),
       presetList(loaded, importButton),
       importButton);
   }

@@ -87,7 +87,10 @@ function tile(block) {
       event.dataTransfer.effectAllowed = 'move';
     },
     ondragover: (event) => {
+      // Only a tile's drag is the board's; a file goes on to the window.
+      if (![...event.dataTransfer.types].includes('text/plain')) return;
       event.preventDefault();
+      event.dataTransfer.dropEffect = 'move';
       event.currentTarget.classList.add('over');
     },
     ondragleave: (event) => event.currentTarget.classList.remove('over'),
@@ -98,7 +101,10 @@ function tile(block) {
     type: 'button',
     class: 'tile-switch',
     title: on ? 'Switch off' : 'Switch on',
-    'aria-label': `${name} ${on ? 'off' : 'on'}`,
+    // A toggle: its name says what it is, its pressed state whether the
+    // block is on; the hint says what a press does.
+    'aria-label': `${name} footswitch`,
+    'aria-pressed': on ? 'true' : 'false',
     onclick: () => power(block),
   }));
 }

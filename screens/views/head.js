@@ -63,21 +63,28 @@ function setVolume(volume) {
 // ---- Saving --------------------------------------------------------------------
 
 export function save() {
-  if (!S.preset) return;
+  if (!S.preset || HEAD_PARTS.comparing?.()) return;
   // Control-S while the name is being typed saves that name too.
   if (head && document.activeElement === head.field) head.field.blur();
-  if (S.bank === USER) send(`save ${S.patch}`);
+  if (S.bank === USER) saveTo(S.patch);
   else saveAs();
 }
 
 export async function saveAs() {
+  if (HEAD_PARTS.comparing?.()) return;
   const list = h('select', { 'aria-label': 'User preset to save to' });
   for (let patch = 0; patch < PATCHES; patch += 1) {
     list.append(h('option', { value: String(patch), text: `${patchLabel(USER, patch)}  ${S.names[USER][patch] ?? ''}` }));
   }
   list.value = String(S.preset && S.bank === USER ? S.patch : 0);
   if (!(await ask('Save to which preset?', 'What is in that slot now is replaced.', 'Save here', list))) return;
-  send(`save ${Number(list.value)}`);
+  saveTo(Number(list.value));
+}
+
+function saveTo(patch) {
+  S.saving = true;
+  send(`save ${patch}`);
+  draw('head');
 }
 
 // ---- The name field --------------------------------------------------------------
@@ -124,8 +131,10 @@ async function openCtrlExp() {
 // ---- Drawing ---------------------------------------------------------------------
 
 // Parts other screens put in the head's row, after the name: `history`
-// gives the undo and redo buttons.
-export const HEAD_PARTS = { history: null };
+// gives the undo and redo buttons, `compare` the Compare toggle beside Save;
+// `drawState` finishes the state text after each drawing, and `comparing`
+// says the stored version is playing, when nothing may be saved.
+export const HEAD_PARTS = { history: null, compare: null, drawState: null, comparing: null };
 
 let head = null;
 
@@ -169,6 +178,7 @@ function build() {
         text: 'CTRL/EXP', onclick: () => openCtrlExp(),
       }),
       h('div', { class: 'saving' },
+        HEAD_PARTS.compare?.(),
         h('button', { type: 'button', class: 'btn link', text: 'Save to…', onclick: () => saveAs() }),
         h('button', { type: 'button', class: 'btn gold', text: 'Save', onclick: () => save() }))));
   return parts;
@@ -215,7 +225,8 @@ export function drawHead() {
   }
   placeStar();
   head.star.hidden = !(S.dirty && S.preset);
-  head.state.textContent = S.dirty ? S.dirtyWhy : 'saved';
+  head.state.textContent = S.saving ? 'saving…' : S.dirty ? S.dirtyWhy : 'saved';
   head.order.hidden = S.chainKnown;
-  head.state.classList.toggle('unsaved', S.dirty);
+  head.state.classList.toggle('unsaved', S.dirty || S.saving);
+  HEAD_PARTS.drawState?.(head.state);
 }

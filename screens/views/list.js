@@ -2,6 +2,9 @@
 // bank shown. Its rows are made afresh only when another bank is shown; other
 // drawings (the filter, the marked row) change only what differs, and a name
 // arriving from the pedal rewrites its one row.
+//
+// The rows are one stop for Tab: the focus moves among them with Up, Down,
+// Home, End, Page Up and Page Down (each row stays a button for the pointer).
 import { $, fill, h } from '../controls/dom.js';
 import { S, PATCHES, USER, patchLabel } from '../model/state.js';
 import { draw } from '../model/draw.js';
@@ -69,12 +72,93 @@ export function wireList() {
   const rows = h('div', { id: 'rows', class: 'rows', role: 'group', 'aria-label': 'Presets' });
   rowEvents(rows);
   fill($('#list'),
+    h('h2', { class: 'list-title', id: 'list-title' }, 'Presets', h('span', { class: 'reading small', id: 'names-read' })),
     h('div', { class: 'banks', role: 'group', 'aria-label': 'Bank' }, bankButton(USER, 'User'), bankButton(0, 'Factory')),
     h('div', { class: 'search' }, search),
+    h('p', { class: 'muted none-found', id: 'no-preset', hidden: true }),
     rows);
 }
 
+// "names 37 of 99" while the names of the bank shown are being read.
+export function namesRead(state, bank) {
+  const names = state.names[bank] ?? [];
+  const read = names.filter((name) => name !== null && name !== undefined).length;
+  const reading = state.linked && read < PATCHES && (bank === USER || state.factoryAsked);
+  return reading ? `names ${read} of ${PATCHES}` : '';
+}
+
+function drawCount() {
+  const count = $('#names-read');
+  if (count) write(count, namesRead(S, S.shownBank));
+}
+
+// ---- Keys ------------------------------------------------------------------
+
+const shownRows = (rows) => [...rows.children].filter((row) => !row.hidden);
+
+// The one row Tab stops at: the focused one, else the current preset's,
+// else the first shown.
+function placeStop(rows, stop = null) {
+  const shown = shownRows(rows);
+  const at = stop ?? rows.querySelector('.row[tabindex="0"]:not([hidden])') ?? rows.querySelector('.row.current:not([hidden])') ?? shown[0];
+  for (const row of rows.children) {
+    const tabIndex = row === at ? 0 : -1;
+    if (row.tabIndex !== tabIndex) row.tabIndex = tabIndex;
+  }
+}
+
+// Where a key takes the focus among the shown rows, from position `at` of
+// `count`, with `page` rows in view; null for keys the list leaves alone.
+export function rowFor(key, at, count, page) {
+  const last = count - 1;
+  const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: last, PageDown: at + page, PageUp: at - page }[key];
+  if (to === undefined || count === 0) return null;
+  return Math.max(0, Math.min(last, to));
+}
+
+function onRowKey(event, rows) {
+  const row = event.target.closest?.('.row');
+  if (!row || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+  const shown = shownRows(rows);
+  const height = row.getBoundingClientRect().height || 32;
+  const page = Math.max(1, Math.floor(rows.clientHeight / height) - 1);
+  const to = rowFor(event.key, shown.indexOf(row), shown.length, page);
+  if (to === null) return;
+  event.preventDefault();
+  placeStop(rows, shown[to]);
+  shown[to].focus();
+}
+
+// The editor just opened: the focus goes to the current preset's row once
+// it is there, unless the player has put it somewhere meanwhile.
+let focusWanted = false;
+export function focusCurrentRow() {
+  focusWanted = true;
+  settleFocus();
+}
+
+function settleFocus() {
+  if (!focusWanted) return;
+  // A control that has just been hidden (the landing page's button) still
+  // holds the focus until the page is drawn again: it counts as none.
+  const active = document.activeElement;
+  if (active && active !== document.body && active.getClientRects().length > 0) {
+    focusWanted = false;
+    return;
+  }
+  const current = $('#rows .row.current:not([hidden])');
+  if (!current || current.closest('[hidden]')) return;
+  focusWanted = false;
+  placeStop($('#rows'), current);
+  current.focus({ preventScroll: true });
+}
+
 function rowEvents(rows) {
+  rows.addEventListener('keydown', (event) => onRowKey(event, rows));
+  rows.addEventListener('focusin', (event) => {
+    const row = event.target.closest?.('.row');
+    if (row && row.tabIndex !== 0) placeStop(rows, row);
+  });
   rows.addEventListener('click', (event) => {
     const button = event.target.closest('.row');
     if (button) choosePreset(listBank, Number(button.dataset.patch));
@@ -111,7 +195,7 @@ function rowEvents(rows) {
 let rowsBank = null;
 
 function makeRows(rows, bank) {
-  const model = h('button', { type: 'button', class: 'row' }, h('span', { class: 'row-label' }), h('span', { class: 'row-name' }));
+  const model = h('button', { type: 'button', class: 'row', tabindex: '-1' }, h('span', { class: 'row-label' }), h('span', { class: 'row-name' }));
   const made = [];
   for (let patch = 0; patch < PATCHES; patch += 1) {
     const button = model.cloneNode(true);
@@ -139,7 +223,12 @@ export function drawList() {
   // A list whose pedal stopped answering stays, out of reach, with the editor.
   const shows = S.linked || (Boolean(S.dropped) && Boolean(S.preset));
   rows.hidden = !shows;
-  if (!shows) return;
+  drawCount();
+  const none = $('#no-preset');
+  if (!shows) {
+    if (none) none.hidden = true;
+    return;
+  }
   const bank = S.shownBank;
   if (rows.childElementCount !== PATCHES || rowsBank !== bank) makeRows(rows, bank);
   const marked = S.preset && S.bank === bank ? S.patch : -1;
@@ -160,11 +249,19 @@ export function drawList() {
     }
     if (isCurrent) current = button;
   }
+  const anyShown = shownRows(rows).length > 0;
+  if (none) {
+    none.hidden = anyShown;
+    write(none, anyShown ? '' : `No preset matches “${filter}”`);
+  }
+  placeStop(rows);
   current?.scrollIntoView({ block: 'nearest' });
+  settleFocus();
 }
 
 // One row renamed in place after a "name" event.
 export function listName(bank, patch) {
+  drawCount();
   if (bank !== listBank) return;
   const item = listItems.get(patch);
   if (item) item.textContent = rowText(S, starred, bank, patch);

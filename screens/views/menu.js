@@ -6,12 +6,13 @@ import { draw } from '../model/draw.js';
 import { ask, toast } from '../controls/dialogs.js';
 import { core, send } from '../link/connection.js';
 import { chooseTarget, exportName, saveWindowFailed } from '../controls/files.js';
+import { pedalName } from '../model/pedalname.js';
 
 const FACTORY_HINT = 'Factory presets cannot be changed';
 const COPY_HINT = 'Copy a preset first';
 
-// Keeps printable ASCII only, as the pedal's names hold, at most 16 letters.
-export const pedalName = (text) => String(text).replace(/[^\x20-\x7e]/g, '').slice(0, 16);
+// Names typed here are the pedal's: printable ASCII, at most 16 letters.
+export { pedalName };
 
 const knownName = (bank, patch) => S.names[bank]?.[patch] ?? '';
 
@@ -126,7 +127,8 @@ export function presetMenu(bank, patch, point, opener = null) {
     window.removeEventListener('blur', outside);
     window.removeEventListener('resize', outside);
   };
-  document.body.append(element);
+  // Inside the view it belongs to, so that it stands in the page's landmarks.
+  (document.querySelector('main[data-view="presets"]') ?? document.body).append(element);
   open = { element, stop };
   const size = element.getBoundingClientRect();
   const at = placeWithin(point, size, { width: window.innerWidth, height: window.innerHeight });

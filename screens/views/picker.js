@@ -1,6 +1,6 @@
 // The model picker: every model of a block as a card with its drawing, found
 // by its name or by the real gear it follows. Choosing one loads it.
-import { fill, h } from '../controls/dom.js';
+import { $, fill, h } from '../controls/dom.js';
 import { BLOCKS, S } from '../model/state.js';
 import { draw } from '../model/draw.js';
 import { drawing } from '../gear/drawn.js';
@@ -13,7 +13,7 @@ let dialog = null;
 
 function theDialog() {
   if (dialog) return dialog;
-  dialog = h('dialog', { id: 'picker', class: 'large-dialog', 'aria-labelledby': 'picker-title' });
+  dialog = h('dialog', { id: 'picker', class: 'large-dialog', 'aria-labelledby': 'picker-title', onclose: backToButton });
   document.body.append(dialog);
   return dialog;
 }
@@ -28,6 +28,12 @@ export function offered(block) {
   return (S.catalog?.[block] ?? [])
     .map((model) => ({ model, about: describe(block, model) }))
     .filter(({ about }) => !about.empty);
+}
+
+// Once the picker closes, by a choice or not, the focus goes back to the
+// "Change model" button (made afresh when the choice redrew the editor).
+function backToButton() {
+  $('#change-model')?.focus();
 }
 
 function choose(block, model) {

@@ -89,6 +89,21 @@ function replay(lines) {
   drawButtons();
 }
 
+// While Compare plays the stored version, the player's steps are put aside.
+export const PAUSE = { comparing: false };
+
+export const undo = () => PAUSE.comparing || replay(history.undo(clock()));
+export const redo = () => PAUSE.comparing || replay(history.redo(clock()));
+
+// Compare, back on the player's version: the set-aside history again, and
+// its lines sent as undo sends its own (never recorded as new steps).
+export const bringBack = (aside) => replay(history.bringBack(aside, clock()));
+export const setAside = () => {
+  const aside = history.setAside();
+  drawButtons();
+  return aside;
+};
+
 // Makes the edits of a snapshot again on the pedal, as they were made. A
 // model line makes the core read the preset back with the model's own
 // values; the lines after it wait for that reading, so that it does not
@@ -125,8 +140,6 @@ export async function putBack(saved, nextCurrent) {
   drawButtons();
 }
 
-export const undo = () => replay(history.undo(clock()));
-export const redo = () => replay(history.redo(clock()));
 
 // ---- what a step did, in words -----------------------------------------------
 

@@ -31,6 +31,7 @@ struct Options {
   bool settings = true;  // its options, function and theme names
   bool eq = true;        // its global equaliser
   bool scenes = true;    // its scenes
+  bool demo = false;     // hand-written presets to show a player, not the seeded ones
   Faults faults;
 };
 

@@ -18,7 +18,8 @@ constexpr std::string_view kFunctions[] = {
     "Looper Undo", "Bank Up",    "Bank Down",  "Preset Up",  "Preset Down", "Scene Next",
     "Scene Prev", "CTRL 1",      "CTRL 2",     "CTRL 3",     "FX1 On/Off",  "FX2 On/Off",
     "DLY On/Off", "RVB On/Off",  "Boost",      "Mute",       "Hold"};
-constexpr std::string_view kThemes[] = {"Classic", "Night", "Amber", "Ocean", "Forest", "Rose", "Mono"};
+// Named for the colours the editor paints their swatches in.
+constexpr std::string_view kThemes[] = {"Classic", "Crimson", "Cobalt", "Violet", "Lagoon", "Forest", "Copper"};
 static_assert(std::size(kFunctions) == 23 && std::size(kThemes) == 7);
 
 constexpr std::uint8_t kAccepted = 0, kRefused = 1;

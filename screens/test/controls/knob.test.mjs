@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   spanOf, shownOf, typedRaw, wheelChange, dragged, railValue, zeroOf, angleOf, arcPath, pointAt,
-  AMP_SCALE, onNumber, railBox, clampRaw,
+  AMP_SCALE, onNumber, railBox, clampRaw, scaleMarks, ampScale, keyed,
 } from '../../controls/knob.js';
 
 const tenth = { name: 'Gain', min: 0, max: 100, smin: 0, smax: 10 };
@@ -137,6 +137,33 @@ test('the amplifier scale prints 0 to 10 with ticks from radius 32 to 37 and num
   assert.deepEqual(five.at, [50, 7]);
   const zero = AMP_SCALE[0];
   assert.deepEqual(zero.tick, pointAt(-2.36, 32).concat(pointAt(-2.36, 37)));
+});
+
+test("an amplifier's printed scale follows the parameter's shown range in round steps", () => {
+  const cases = [
+    [0, 10, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]],
+    [-12, 12, [-12, -9, -6, -3, 0, 3, 6, 9, 12]],
+    [0, 100, [0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100]],
+    [0.1, 10, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]],
+    [0, 20, [0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20]],
+    [-40, 0, [-40, -35, -30, -25, -20, -15, -10, -5, 0]],
+    [20, 500, [50, 100, 150, 200, 250, 300, 350, 400, 450, 500]],
+    [5, 5, [5]],
+  ];
+  for (const [smin, smax, marks] of cases) assert.deepEqual(scaleMarks(smin, smax), marks, `${smin}..${smax}`);
+  // A mark sits where the knob points at that value: 0 of -12..12 at the top,
+  // the ends where the sweep starts and ends.
+  const gain = ampScale(-12, 12);
+  assert.deepEqual(gain.find(({ n }) => n === 0).tick, [50, 18, 50, 13]);
+  assert.deepEqual(gain[0].tick, ampScale(0, 10)[0].tick);
+  assert.deepEqual(gain.at(-1).tick, ampScale(0, 10).at(-1).tick);
+});
+
+test('keys step a value; Home and End take it to min and max; other keys propose nothing', () => {
+  const cases = [['ArrowUp', 11], ['ArrowRight', 11], ['ArrowDown', 9], ['ArrowLeft', 9], ['PageUp', 20],
+    ['PageDown', 0], ['Home', 0], ['End', 48], ['a', null], ['Enter', null]];
+  for (const [key, want] of cases) assert.equal(keyed(eq, 10, key), want, key);
+  assert.equal(keyed(bpm, 100, 'Home'), 40);
 });
 
 test('a double-click lands on the number within 10 pixels beside it and 3 above and below', () => {

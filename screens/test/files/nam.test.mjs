@@ -119,7 +119,8 @@ describe('the slots', () => {
   test('names typed for the pedal keep printable ASCII, trimmed, at most 16', () => {
     const cases = [
       ['  Room 2  ', 'Room 2'],
-      ['Crème\tBrûlée', 'CrmeBrle'],
+      ['Crème\tBrûlée', 'CremeBrulee'],
+      ['Straße 🔥 57', 'Strasse 57'],
       ['a very long name for a slot', 'a very long name'],
       ['fifteen chars  x', 'fifteen chars  x'],
       ['fifteen chars   x', 'fifteen chars'],

@@ -26,3 +26,24 @@ test('the patient clock reads the first send\'s start while sends overlap, then 
   await third;
   assert.equal(clock.now(), 15);
 });
+
+test('with a longest step, a gap between readings longer than it counts as only that long', async () => {
+  let monotonic = 0;
+  const clock = patientClock(() => monotonic, { longestStep: 1000 });
+  assert.equal(clock.now(), 0);
+  monotonic = 900;
+  assert.equal(clock.now(), 900, 'a short step counts whole');
+  monotonic = 900 + 5000;
+  assert.equal(clock.now(), 1900, 'the page did not run for 5 s: one second of it counts');
+  monotonic += 100;
+  assert.equal(clock.now(), 2000);
+  // A stand-still is not counted twice: the gap it made is already its own.
+  let end;
+  const held = clock.during(new Promise((r) => { end = r; }));
+  monotonic += 9000;
+  assert.equal(clock.now(), 2000);
+  end();
+  await held;
+  monotonic += 50;
+  assert.equal(clock.now(), 2050);
+});

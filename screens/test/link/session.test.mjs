@@ -2,9 +2,15 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Session, planWake } from '../../link/session.js';
 
-test('short waits are posted messages, longer ones timers, negative ones nothing', () => {
-  const cases = [[-1, 'none'], [Number.NaN, 'none'], [0, 'post'], [12, 'post'], [12.5, 'timer'], [13, 'timer'], [8000, 'timer']];
-  for (const [wake, plan] of cases) assert.equal(planWake(wake), plan, String(wake));
+test('a visible page waits whole milliseconds with a timer and only the fraction by posting; a hidden one posts up to 12 ms', () => {
+  const cases = [
+    [-1, 'none', 'none'], [Number.NaN, 'none', 'none'], [0, 'post', 'post'], [0.99, 'post', 'post'], [1, 'timer', 'post'],
+    [4.7, 'timer', 'post'], [12, 'timer', 'post'], [12.5, 'timer', 'timer'], [13, 'timer', 'timer'], [8000, 'timer', 'timer'],
+  ];
+  for (const [wake, visible, hidden] of cases) {
+    assert.equal(planWake(wake), visible, `visible ${wake}`);
+    assert.equal(planWake(wake, false), hidden, `hidden ${wake}`);
+  }
 });
 
 // A core that records what the loop does with it and answers from scripts.
@@ -28,7 +34,9 @@ function fakeTimers() {
       set: (run, ms) => { timers.set.push({ run, ms }); return timers.set.length; },
       clear: (id) => timers.cleared.push(id),
       post: (run) => timers.posts.push(run),
+      visible: () => timers.visible,
     },
+    visible: true,
   });
 }
 
@@ -56,15 +64,25 @@ test('connect resets the core, opens the link, starts the conversation and sched
   assert.deepEqual(sent, [[0xf0, 1, 0xf7], [0xf0, 2, 0xf7]]);
   assert.equal(timers.set.length, 1);
   assert.equal(timers.set[0].ms, 13);
-  core.wake = 12;
+  core.wake = 4.7;
   timers.set[0].run();
+  assert.equal(timers.set.length, 2);
+  assert.equal(timers.set[1].ms, 4, 'the whole milliseconds; the rest is posted once the timer ran');
+  core.wake = 0.7;
+  timers.set[1].run();
   assert.equal(timers.posts.length, 1);
   core.wake = 0;
   links[0].callbacks.onFrame(Uint8Array.of(0xf0, 9, 0xf7));
   assert.equal(timers.posts.length, 1, 'one posted wake-up at a time');
   timers.posts[0]();
   assert.equal(timers.posts.length, 2, 'a new one once the first arrived');
-  assert.deepEqual(core.log.slice(3), ['poll 42', 'in 240,9,247', 'poll 42', 'poll 42']);
+  assert.deepEqual(core.log.slice(3), ['poll 42', 'poll 42', 'in 240,9,247', 'poll 42', 'poll 42']);
+  // A hidden page's timers are stretched: short waits are posted there.
+  timers.visible = false;
+  core.wake = 12;
+  timers.posts[1]();
+  assert.equal(timers.set.length, 2, 'no timer for a hidden page\'s 12 ms');
+  assert.equal(timers.posts.length, 3);
 });
 
 test('commands asked for during a pass fold into one more pass, never a nested pump', async () => {
@@ -159,4 +177,15 @@ test('connecting again while the first open is still pending keeps only the newe
   core.log.length = 0;
   opened[0].link.callbacks.onFrame(Uint8Array.of(0xf0, 0xf7));
   assert.deepEqual(core.log, [], 'frames of the dropped link are ignored');
+});
+
+test('a short wait deep in a chain of timers is posted, since browsers stretch such timers to 4 ms', async () => {
+  const { core, timers, session } = setup();
+  core.wake = 2;
+  await session.connect();
+  for (let k = 0; k < 4; k += 1) timers.set.at(-1).run();
+  assert.equal(timers.set.length, 4, 'four timers in a row');
+  assert.equal(timers.posts.length, 1, 'the fifth wait is posted');
+  timers.posts[0]();
+  assert.equal(timers.set.length, 5, 'after a posted wake-up the chain starts again');
 });

@@ -37,10 +37,15 @@ test('TAP: the tempo of the taps kept within 2.5 s, rounded and held to 40..250'
   for (const [times, bpm] of cases) assert.equal(run(times), bpm, times.join(','));
 });
 
-test('a name for the pedal keeps printable ASCII only and at most 16 letters', () => {
+test('a name for the pedal keeps printable ASCII only and at most 16 letters, accents folded to plain letters', () => {
   const cases = [
     ['Clean', 'Clean'],
-    ['Crème Brûlée', 'Crme Brle'],
+    ['Crème Brûlée', 'Creme Brulee'],
+    ['Glassy Clean é 123', 'Glassy Clean e 1'],
+    ['Straße Œuvre Ægir', 'Strasse OEuvre A'],
+    ['Amp 🔥 Lead', 'Amp Lead'],
+    ['🔥 Lead', ' Lead'],
+    ['Amp🔥Lead', 'AmpLead'],
     ['  spaced  ', '  spaced  '],
     ['A very long preset name', 'A very long pres'],
     ['tab\there\nnl', 'tabherenl'],
@@ -58,9 +63,10 @@ test('a rename sends a trimmed name, and nothing when it is empty or unchanged',
     [' Clean ', 'Clean', null],
     ['    ', 'Clean', null],
     ['', 'Clean', null],
-    ['ÉÈ', 'Clean', null],
+    ['ÉÈ', 'Clean', 'EE'],
+    ['日本語', 'Clean', null],
     ['Lead', null, 'Lead'],
-    ['Ünder Lead', 'nder Lead', null],
+    ['Ünder Lead', 'Under Lead', null],
   ];
   for (const [typed, known, sent] of cases) assert.equal(renamedTo(typed, known), sent, typed);
 });
