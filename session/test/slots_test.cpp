@@ -211,7 +211,9 @@ TEST(SceneData, DamagedAnswersAreAskedAgainTwiceAndThenNamedDamaged) {
     EXPECT_EQ(count_sub(sent, 0x20), c.asked);
     EXPECT_EQ(got->value().damaged, c.is_damaged);
     ASSERT_EQ(got->value().record.has_value(), c.record);
-    if (c.record) EXPECT_EQ(*got->value().record, (proto::SceneRecord{header, body}));
+    if (c.record) {
+      EXPECT_EQ(*got->value().record, (proto::SceneRecord{header, body}));
+    }
   }
 }
 
