@@ -121,8 +121,8 @@ Outcome run_and_check(Pair& pair, const std::string& line, const std::map<int, T
   EXPECT_EQ(done.size(), 1u) << line.substr(0, line.find('\n'));
   if (done.size() != 1) return {};
   EXPECT_GT(knob_turns_since(pair, from), 0u) << "the player turned no knob during the job";
-  Outcome out{done[0].json.find("\"ok\":true") != std::string::npos, done[0].json, named_in(done[0].json)};
-  out.writes = direct_writes_since(pair, from);
+  Outcome out{done[0].json.find("\"ok\":true") != std::string::npos, done[0].json, named_in(done[0].json),
+              direct_writes_since(pair, from)};
 
   const sim::PedalState& after = pair.pedal().state();
   for (const auto& [patch, target] : targets) {
