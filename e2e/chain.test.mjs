@@ -240,12 +240,15 @@ test('an amplifier knob prints its own shown range; Home and End take it to its 
     ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '10']);
 
   await bass.locator('.dial').click();
+  // Edits of one value close together leave as one line, the last: each
+  // key's line is taken before the next key.
   await page.keyboard.press('Home');
   assert.equal(await bass.locator('.num').textContent(), '-12.0');
+  assert.deepEqual(await linesSent(page), [`param 2 ${code} 1 0`]);
   await page.keyboard.press('End');
   assert.equal(await bass.locator('.num').textContent(), '12.0');
   assert.equal(await bass.locator('.pointer').getAttribute('transform'), 'rotate(135.22 50 50)');
-  assert.deepEqual(await linesSent(page), [`param 2 ${code} 1 0`, `param 2 ${code} 1 48`]);
+  assert.deepEqual(await linesSent(page), [`param 2 ${code} 1 48`]);
   assert.equal((await pedalPreset(page)).blocks[2].params[1], 48);
   await keepScreenshot(page, 'amp-bass-scale');
 });

@@ -175,7 +175,9 @@ async function outside(page) {
 async function look(page, name, block, model) {
   await loadModel(page, block, model);
   await page.mouse.move(1, 1);
-  await page.locator('#params').scrollIntoViewIfNeeded();
+  // The editor is drawn again when the pedal's reading of the new model
+  // comes; the scroll is made in one step on whichever panel is there.
+  await page.evaluate(() => document.querySelector('#params')?.scrollIntoView({ block: 'nearest' }));
   await page.waitForTimeout(100);
   assert.deepEqual(await outside(page), [], `${name}: ${model}`);
   await keepScreenshot(page, name);
