@@ -146,7 +146,7 @@ test('connecting twice quickly asks for MIDI once', async () => {
   await page.locator('#gate .problem').waitFor();
   assert.equal(await page.evaluate(() => window.__asked), 1);
   await page.evaluate(async () => {
-    const { connect } = await import('/connection.js');
+    const { connect } = await import('/link/connection.js');
     connect();
     connect();
   });
