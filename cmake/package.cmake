@@ -87,6 +87,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/screens/assets/icon.svg DESTINATION share/icon
         RENAME ${TONELOOM_APP_ID}.svg)
 install(FILES ${staged}/toneloom.1.gz DESTINATION share/man/man1)
 install(FILES ${staged}/copyright ${staged}/changelog.gz DESTINATION share/doc/toneloom)
+install(FILES ${data}/lintian-overrides DESTINATION share/lintian/overrides RENAME toneloom)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME toneloom)

@@ -21,8 +21,15 @@ const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usa
 
 // The dev server's command line for one simulated pedal. Port 0: it picks a
 // free port and says which on its first line.
+// Nothing is published for the tests unless a test says so: the package a
+// build may have made beside them would otherwise show on the landing page.
+const NO_DOWNLOADS = join(root, 'build', 'e2e-no-downloads');
 export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST, site = SITE, flags = [] }) {
   const args = ['--port', '0', '--site', site, '--model-list', model, '--kju', kju ? 'on' : 'off', ...flags];
+  if (!flags.includes('--downloads')) {
+    mkdirSync(NO_DOWNLOADS, { recursive: true });
+    args.push('--downloads', NO_DOWNLOADS);
+  }
   if (silent) args.push('--silent-from', '0');
   if (latency) args.push('--latency', String(latency));
   return args;
