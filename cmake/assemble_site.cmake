@@ -1,13 +1,23 @@
 # Copies the screens' folder, core.wasm and the virtual pedal (pedal.wasm and
 # its model list, pedal_models.xml) into the site folder; the screens' own
-# tests and build file stay behind. Writes switches.js, the build's
+# tests, build file and folder notes stay behind. Writes switches.js, the build's
 # switches: -DFILES_ENABLED=ON makes a site that offers uploads to the pedal
 # (the browser tests build one); the site that ships leaves them off.
 file(MAKE_DIRECTORY ${DST})
 if(EXISTS ${SRC})
   file(COPY ${SRC}/ DESTINATION ${DST}
        PATTERN test EXCLUDE
-       PATTERN CMakeLists.txt EXCLUDE)
+       PATTERN CMakeLists.txt EXCLUDE
+       PATTERN README.md EXCLUDE)
+  # A file that left the screens (moved or deleted) leaves the site too, so
+  # that an old build folder serves and packs no stale copy of it.
+  get_filename_component(wasm_name ${WASM} NAME)
+  file(GLOB_RECURSE built RELATIVE ${DST} ${DST}/*)
+  foreach(file ${built})
+    if(NOT EXISTS ${SRC}/${file} AND NOT file STREQUAL wasm_name AND NOT file STREQUAL "switches.js")
+      file(REMOVE ${DST}/${file})
+    endif()
+  endforeach()
 endif()
 file(COPY ${WASM} DESTINATION ${DST})
 if(PEDAL_WASM)

@@ -1,8 +1,12 @@
 # The site for a web host: the built site (the screens, core.wasm, fonts),
 # the content-security policy as a meta element in its page (a static host
 # sends no headers of ours), and the published downloads with the Linux
-# package beside them, listed in downloads/latest.json for the landing page.
-#   cmake -DSITE=<built site> -DDST=<folder> -DDEB=<package> -DVERSION=<x.y.z> -P publish_site.cmake
+# package beside them, listed in downloads/latest.json for the landing page;
+# each file with its brotli and gzip forms beside it (.br, .gz). The
+# package's screenshots go under screenshots/, where its metainfo says they
+# are.
+#   cmake -DSITE=<built site> -DDST=<folder> -DDEB=<package> -DVERSION=<x.y.z>
+#         [-DSCREENSHOTS=<folder>] -P publish_site.cmake
 foreach(name SITE DST DEB VERSION)
   if(NOT ${name})
     message(FATAL_ERROR "publish_site: -D${name}=... is needed")
@@ -67,4 +71,11 @@ file(WRITE ${DST}/downloads/latest.json
   }
 }
 ")
+if(SCREENSHOTS)
+  file(COPY ${SCREENSHOTS}/ DESTINATION ${DST}/screenshots)
+endif()
+# Hosts that serve stored forms find them beside each file.
+find_program(NODE node REQUIRED)
+get_filename_component(root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+execute_process(COMMAND ${NODE} ${root}/scripts/precompress.mjs ${DST} COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
 message(STATUS "publish_site: ${DST}")

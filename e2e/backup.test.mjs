@@ -39,7 +39,7 @@ async function printJob(page, name, wall, frames) {
 
 const toastText = (page) => page.locator('#toast').textContent();
 const state = (page) => page.evaluate(async () => {
-  const { S } = await import('/state.js');
+  const { S } = await import('/model/state.js');
   return { loaded: S.loaded && { file: S.loaded.file, ticked: S.loaded.ticked, count: S.loaded.presets.length }, progress: S.progress, dirty: S.dirty };
 });
 
@@ -120,6 +120,28 @@ test('a full backup goes where the player chose before anything was read, with e
   await printJob(page, 'backup of 99 presets, wall time', wall, frames);
 });
 
+test('a backup whose scenes of P01-1 keep arriving damaged leaves them out whole and the view names P01-1', async () => {
+  // The header of P01-1 is the first scene-data answer; three in a row fail their check.
+  const { origin } = await server({ kju: true, flags: ['--seed', '1', '--damage-scenes', '1', '--damage-scenes-count', '3'] });
+  const page = await openBackupView(origin);
+  const { text, event } = await backUp(page);
+  const note = 'P01-1: its scenes could not be read (damaged answers) and are not in this file.';
+  assert.deepEqual(event.notes, [note]);
+  const { scenes } = parse(text);
+  const whole = parse(source.text).scenes;
+  assert.equal(scenes.has(0), false, 'no line for P01-1, not even its header');
+  assert.equal(event.scenes, whole.size - 1);
+  for (const [patch, line] of whole) if (patch !== 0) assert.equal(scenes.get(patch), line, `scenes of ${patch}`);
+  const card = page.locator('#backup .job-outcome');
+  await card.waitFor();
+  assert.equal(await card.locator('b').textContent(), 'Some scenes are not in this backup');
+  assert.deepEqual(await card.locator('li').allTextContents(), [note]);
+  assert.deepEqual(await audit(page), []);
+  await keepScreenshot(page, 'backup-scenes-unread');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a backup restored into a differently seeded pedal: every ticked preset and its scenes read back the same, the others untouched', async () => {
   const { origin } = await server({ kju: true, flags: ['--seed', '2'] });
   const page = await openBackupView(origin);
@@ -141,6 +163,8 @@ test('a backup restored into a differently seeded pedal: every ticked preset and
   await page.getByRole('button', { name: 'none', exact: true }).click();
   assert.equal(await page.locator('#import-ticked').textContent(), 'Import 0 presets');
   assert.equal(await page.locator('#import-ticked').isDisabled(), true);
+  await page.locator('.backup-list input').nth(7).check();
+  assert.equal(await page.locator('#import-ticked').textContent(), 'Import 1 preset');
   await page.getByRole('button', { name: 'all', exact: true }).click();
   const untick = [4, 50, 97];
   for (const slot of untick) await page.locator('.backup-list input').nth(slot).uncheck();
@@ -231,7 +255,7 @@ test('a cancel halfway through each job: the backup saves nothing, the restore l
   assert.equal(done.ok, true);
   await page.waitForFunction(() => document.querySelector('#backup .job-outcome b')?.textContent === 'Restore stopped');
   const reach = await page.locator('#backup .job-outcome .small').textContent();
-  const { labels } = await import('../screens/backup.js');
+  const { labels } = await import('../screens/views/backup.js');
   assert.equal(reach, `Written: ${labels(slots.slice(0, written))}. Not touched: ${labels(slots.slice(written))}.`);
   await keepScreenshot(page, 'backup-restore-cancelled');
 
@@ -282,6 +306,37 @@ test('a file that is no backup gives the core\'s reason, keeps the file loaded b
   await page.context().close();
 });
 
+test('a large damaged backup chosen by the player is read off the page and offers its sound presets', async () => {
+  const { origin } = await server({ kju: true, flags: ['--seed', '9'] });
+  const page = await openBackupView(origin);
+  // Every preset line eleven times more: past the 99 slots each repeats
+  // one, so 1,089 lines are damaged in a file of about 1.1 MB.
+  const lines = source.text.split('\n');
+  const presets = lines.filter((line) => line.startsWith('preset '));
+  const text = [lines[0], ...Array(12).fill(presets).flat(), ...lines.slice(1).filter((line) => !line.startsWith('preset '))].join('\n');
+  assert.ok(text.length > 1 << 20);
+  await page.evaluate(() => {
+    window.__longest = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.__longest = Math.max(window.__longest, entry.duration);
+    }).observe({ type: 'longtask' });
+  });
+  const workers = [];
+  page.on('worker', (worker) => workers.push(worker.url()));
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.locator('#choose-file').click()]);
+  await chooser.setFiles({ name: 'large.kjubackup', mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await page.waitForFunction(() => document.querySelector('#backup .loaded-line b')?.textContent === 'large.kjubackup', null, { timeout: 30000 });
+  assert.equal(await page.locator('.backup-list li').count(), 99);
+  assert.ok(workers.some((url) => url.endsWith('backup-worker.js')), `read by the worker: ${workers}`);
+  const note = await page.locator('#backup .salvage-note').textContent();
+  assert.match(note, /^Lines 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, … \(1089 in all\) of large\.kjubackup are damaged and were left out\./);
+  assert.equal(await page.locator('#backup .reading-line').count(), 0, 'the reading line goes once the file is read');
+  benchmark('a 1.1 MB backup with 1,089 damaged lines', `longest task of the page while it was read: ${(await page.evaluate(() => window.__longest)).toFixed(0)} ms`, 'under 50 ms');
+  assert.deepEqual(await coreLines(page), [], 'nothing reached the pedal');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
 test('a damaged or cut backup loads only what is sound, says which lines were left out, and restores that', async () => {
   const { origin } = await server({ kju: true, flags: ['--seed', '9'] });
   const page = await openBackupView(origin);
@@ -306,7 +361,7 @@ test('a damaged or cut backup loads only what is sound, says which lines were le
     await dropFile(page, name, Buffer.from(text));
     await page.waitForFunction((n) => document.querySelector('#backup .loaded-line b')?.textContent === n, name);
     const shown = await state(page);
-    const slots = await page.evaluate(async () => (await import('/state.js')).S.loaded.presets.map((p) => p.patch));
+    const slots = await page.evaluate(async () => (await import('/model/state.js')).S.loaded.presets.map((p) => p.patch));
     assert.deepEqual(slots, offered, name);
     assert.deepEqual(shown.loaded.ticked, ticked, name);
     assert.equal(await page.locator('#backup .salvage-note').textContent(), note, name);
@@ -325,7 +380,7 @@ test('a damaged or cut backup loads only what is sound, says which lines were le
   const { done } = await restore(page, 'Replace 2 presets?');
   assert.equal(done.ok, true, done.message);
   const restoreLine = (await coreLines(page)).find((line) => line.startsWith('restore '));
-  const repaired = await page.evaluate(async () => (await import('/state.js')).S.loaded.text);
+  const repaired = await page.evaluate(async () => (await import('/model/state.js')).S.loaded.text);
   assert.equal(restoreLine, `restore ${slots.join(',')} +${repaired.length}`);
   assert.ok(!repaired.includes('ffff'), 'the damaged line is not sent');
   const after = parse((await backUp(page)).text);
@@ -357,7 +412,7 @@ test('the Replace question carries the tempo sentence with Tap tempo "One for al
   await eventAfter(page, from, (e) => e.type === 'kju' && e.settings[9] === 1);
   await page.locator('[data-tab=backup]').click();
   const [title, text] = await question();
-  assert.equal(title, 'Replace 1 presets?');
+  assert.equal(title, 'Replace 1 preset?');
   assert.ok(text.endsWith(`end up without scenes.${TEMPO}`), text);
   assert.deepEqual((await coreLines(page)).filter((line) => line.startsWith('restore')), []);
   await page.context().close();
@@ -396,7 +451,7 @@ test('without the save window the backup is downloaded and the panel says so; ba
   await asking.context().close();
 });
 
-test('a pedal that goes silent during a restore: the gate shows why and the view names the slots already written', async () => {
+test('a pedal that goes silent during a restore: the presets view says why and the Backup view names the slots already written', async () => {
   // Silent 25 s after its start, long before 99 presets are written.
   const { origin } = await server({ kju: true, flags: ['--seed', '7', '--silent-from', '25000'] });
   const page = await openBackupView(origin);
@@ -410,7 +465,7 @@ test('a pedal that goes silent during a restore: the gate shows why and the view
   assert.ok(last && last.done < 99, 'the pedal went silent mid-restore');
   const outcome = page.locator('#backup .job-outcome');
   await outcome.waitFor();
-  const { labels } = await import('../screens/backup.js');
+  const { labels } = await import('../screens/views/backup.js');
   const written = Array.from({ length: last.done }, (_, slot) => slot);
   const reach = await outcome.locator('.small').textContent();
   assert.equal(reach, `${written.length ? `Written: ${labels(written)}.` : 'No preset was written.'} `
@@ -421,7 +476,8 @@ test('a pedal that goes silent during a restore: the gate shows why and the view
   assert.deepEqual(await audit(page), []);
   await keepScreenshot(page, 'backup-pedal-lost');
   await page.locator('[data-tab=presets]').click();
-  assert.equal(await page.locator('#gate .problem').textContent(), lost.why);
+  // The preset shown stays, dimmed, under the reason, while the editor tries again.
+  assert.equal(await page.locator('#dropped p').textContent(), `The pedal stopped answering (${lost.why}). Trying again…`);
   await keepScreenshot(page, 'backup-pedal-lost-gate');
   await page.context().close();
 });

@@ -16,19 +16,19 @@ before(async () => {
   page = await openPage(browser, server.origin);
   await page.goto(`${server.origin}/?sim&view=presets`);
   await page.evaluate(async () => {
-    const { S } = await import('/state.js');
+    const { S } = await import('/model/state.js');
     const deadline = performance.now() + 20000;
     while (!(S.preset && S.catalog) && performance.now() < deadline) await new Promise((r) => setTimeout(r, 50));
   });
   // A stage of its own over the editor: the cabinet screen is built from
   // the pedal's cabinet block, each change recorded as the line it sends.
   await page.evaluate(async (CAB) => {
-    const { S } = await import('/state.js');
-    const { send } = await import('/connection.js');
-    const { h } = await import('/dom.js');
-    const { hold } = await import('/draw.js');
-    const { knob, slide } = await import('/knob.js');
-    const { CabSim } = await import('/cabsim.js');
+    const { S } = await import('/model/state.js');
+    const { send } = await import('/link/connection.js');
+    const { h } = await import('/controls/dom.js');
+    const { hold } = await import('/model/draw.js');
+    const { knob, slide } = await import('/controls/knob.js');
+    const { CabSim } = await import('/views/cabsim.js');
     const block = S.preset.blocks[CAB];
     let model = S.catalog[CAB].find((m) => m.code === block.model);
     if (!model?.params.some((p) => p.name === 'Mic Type')) {
@@ -69,7 +69,7 @@ after(async () => {
 });
 
 const sent = () => page.evaluate(() => window.__sent.splice(0));
-const params = () => page.evaluate((CAB) => import('/state.js').then(({ S }) => [...S.preset.blocks[CAB].params]), CAB);
+const params = () => page.evaluate((CAB) => import('/model/state.js').then(({ S }) => [...S.preset.blocks[CAB].params]), CAB);
 const index = (name) => page.evaluate((name) => window.__index[name], name);
 const line = async (name, value) => `param ${CAB} ${await page.evaluate(() => window.__code)} ${await index(name)} ${value}`;
 
@@ -272,7 +272,7 @@ test('values changed elsewhere are taken up, except by a control the user holds'
   const x = await index('Position X');
   const v = await index('Volume');
   const kept = await page.evaluate(async ({ x, v, CAB }) => {
-    const { S } = await import('/state.js');
+    const { S } = await import('/model/state.js');
     const was = [S.preset.blocks[CAB].params[x], S.preset.blocks[CAB].params[v]];
     S.preset.blocks[CAB].params[x] = 20;
     S.preset.blocks[CAB].params[v] = 33;
@@ -286,7 +286,7 @@ test('values changed elsewhere are taken up, except by a control the user holds'
   assert.deepEqual(await sent(), [], 'following sends nothing');
   // What was changed here stands for the pedal's word only: put it back.
   await page.evaluate(async ({ x, v, CAB, kept }) => {
-    const { S } = await import('/state.js');
+    const { S } = await import('/model/state.js');
     [S.preset.blocks[CAB].params[x], S.preset.blocks[CAB].params[v]] = kept;
     document.activeElement.blur();
     window.__build();
@@ -304,8 +304,8 @@ test('what the screen sent is what the pedal holds', async () => {
   // the edits have had time to leave (a connect starts the core afresh).
   await page.waitForTimeout(1500);
   const held = await page.evaluate(async (CAB) => {
-    const { S } = await import('/state.js');
-    const { connect } = await import('/connection.js');
+    const { S } = await import('/model/state.js');
+    const { connect } = await import('/link/connection.js');
     const old = S.preset;
     await connect();
     const deadline = performance.now() + 15000;

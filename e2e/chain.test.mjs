@@ -7,6 +7,8 @@ import {
 
 const BLOCKS = ['FX1', 'FX2', 'AMP', 'NR', 'CAB', 'EQ', 'FX3', 'DLY', 'RVB'];
 const DLY = 7;
+const FX1 = 0;
+const RVB = 8;
 const CAB = 4;
 
 const { browser, server } = await testRig(after);
@@ -32,7 +34,7 @@ async function editor(origin = shared.origin) {
 const shownOrder = (page) => page.locator('#chain .tile').evaluateAll((tiles) => tiles.map((t) => Number(t.dataset.block)));
 const tile = (page, block) => page.locator(`#chain .tile[data-block="${block}"]`);
 const inPage = (page, fn, arg) => page.evaluate(fn, arg);
-const screenPreset = (page) => inPage(page, async () => (await import('./state.js')).S.preset);
+const screenPreset = (page) => inPage(page, async () => (await import('./model/state.js')).S.preset);
 
 async function selectBlock(page, block) {
   await tile(page, block).locator('.tile-face').click();
@@ -58,15 +60,10 @@ async function loadModel(page, block, name) {
   }, { b: block, from, sentFrom });
 }
 
-// A tile dragged onto another, with the events a person's drag makes.
+// A tile dragged onto another with the mouse, as a person drags it: the
+// browser makes the drag's events and decides whether the drop is taken.
 async function dragTile(page, from, to) {
-  const transfer = await page.evaluateHandle(() => new DataTransfer());
-  await tile(page, from).dispatchEvent('dragstart', { dataTransfer: transfer });
-  await tile(page, to).dispatchEvent('dragenter', { dataTransfer: transfer });
-  await tile(page, to).dispatchEvent('dragover', { dataTransfer: transfer });
-  await tile(page, to).dispatchEvent('drop', { dataTransfer: transfer });
-  if (await tile(page, from).count()) await tile(page, from).dispatchEvent('dragend', { dataTransfer: transfer });
-  return transfer.evaluate((t) => t.getData('text/plain'));
+  await tile(page, from).locator('.tile-block').dragTo(tile(page, to).locator('.tile-block'));
 }
 
 const knobNamed = (page, name) => page.locator('#params .knob').filter({ has: page.locator('.name', { hasText: new RegExp(`^${name}$`, 'i') }) }).first();
@@ -84,10 +81,11 @@ test('the board shows the nine blocks in chain order; dragging one onto another 
   await keepScreenshot(page, 'chain-board');
   assert.deepEqual(await audit(page), []);
 
-  // The last tile dropped on the first ends first; everything else moves up.
-  const [first, last] = [before[0], before[8]];
-  assert.equal(await dragTile(page, last, first), `block ${last}`);
-  const expected = [last, ...before.slice(0, 8)];
+  // RVB dropped on FX1 takes FX1's place; the blocks between move along.
+  const [first, last] = [FX1, RVB];
+  await dragTile(page, last, first);
+  const expected = before.filter((b) => b !== last);
+  expected.splice(before.indexOf(first), 0, last);
   assert.deepEqual(await shownOrder(page), expected);
   assert.deepEqual(await linesSent(page), [`chain 1 0 ${expected.join(' ')}`]);
   assert.ok((await tile(page, last).getAttribute('class')).includes('selected'), 'the moved block is selected');
@@ -103,6 +101,8 @@ test('the board shows the nine blocks in chain order; dragging one onto another 
 test('a drop of anything but "block <n>" on a tile moves nothing', async () => {
   const page = await editor();
   const before = await shownOrder(page);
+  // Dispatched: these texts come from outside the page (another program's
+  // drag), which the pointer inside the page cannot make.
   for (const text of ['hello', 'block 9', 'block 1 2', ' block 1', 'block -1']) {
     const transfer = await page.evaluateHandle((t) => {
       const data = new DataTransfer();
@@ -145,9 +145,12 @@ test('the footswitch switches its block without selecting it, and the pedal foll
   const page = await editor();
   await selectBlock(page, 2);
   const was = (await screenPreset(page)).blocks[DLY].on;
-  const button = tile(page, DLY).locator('.tile-switch');
-  assert.equal(await button.getAttribute('aria-label'), `DLY ${was ? 'off' : 'on'}`);
+  // A toggle button: named for what it is, pressed while the block is on.
+  const button = page.getByRole('button', { name: 'DLY footswitch', exact: true });
+  assert.equal(await button.getAttribute('aria-pressed'), String(was));
+  assert.equal(await button.getAttribute('title'), was ? 'Switch off' : 'Switch on');
   await button.click();
+  assert.equal(await button.getAttribute('aria-pressed'), String(!was));
   assert.deepEqual(await linesSent(page), [`power 7 ${was ? 0 : 1}`]);
   assert.equal((await tile(page, DLY).getAttribute('class')).includes('off'), was);
   assert.equal(await tile(page, DLY).locator('.tile-switch').getAttribute('title'), was ? 'Switch on' : 'Switch off');
@@ -161,7 +164,7 @@ test('a knob sets its parameter by wheel, keys, drag and typing, and the pedal t
   const page = await editor();
   await loadModel(page, DLY, 'Sweetie');
   const [{ code }] = await inPage(page, async () => {
-    const { S } = await import('./state.js');
+    const { S } = await import('./model/state.js');
     return S.catalog[7].filter((m) => m.name === 'Sweetie');
   });
   await linesSent(page);
@@ -222,6 +225,34 @@ test('a knob sets its parameter by wheel, keys, drag and typing, and the pedal t
   await page.context().close();
 });
 
+test('an amplifier knob prints its own shown range; Home and End take it to its ends', async () => {
+  const page = await editor();
+  await loadModel(page, 2, 'Ampage Flip');
+  const code = await inPage(page, async () => (await import('./model/state.js')).S.catalog[2].find((m) => m.name === 'Ampage Flip').code);
+  await linesSent(page);
+  // A bass amplifier's Bass runs -12 to 12: its 0 stands at the top, where
+  // the pointer of a 0.0 points, not at the 5 of a 0 to 10 scale.
+  const bass = knobNamed(page, 'Bass');
+  assert.deepEqual(await bass.locator('.amp-scale text').allTextContents(), ['-12', '-9', '-6', '-3', '0', '3', '6', '9', '12']);
+  const zero = bass.locator('.amp-scale text').nth(4);
+  assert.equal(await zero.getAttribute('x'), '50');
+  assert.deepEqual(await knobNamed(page, 'Gain').locator('.amp-scale text').allTextContents(),
+    ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '10']);
+
+  await bass.locator('.dial').click();
+  // Edits of one value close together leave as one line, the last: each
+  // key's line is taken before the next key.
+  await page.keyboard.press('Home');
+  assert.equal(await bass.locator('.num').textContent(), '-12.0');
+  assert.deepEqual(await linesSent(page), [`param 2 ${code} 1 0`]);
+  await page.keyboard.press('End');
+  assert.equal(await bass.locator('.num').textContent(), '12.0');
+  assert.equal(await bass.locator('.pointer').getAttribute('transform'), 'rotate(135.22 50 50)');
+  assert.deepEqual(await linesSent(page), [`param 2 ${code} 1 48`]);
+  assert.equal((await pedalPreset(page)).blocks[2].params[1], 48);
+  await keepScreenshot(page, 'amp-bass-scale');
+});
+
 test('Sync on puts the time on a quarter note and off brings the player\'s own time back', async () => {
   const page = await editor();
   await loadModel(page, DLY, 'Sweetie');
@@ -266,7 +297,7 @@ test('choosing another model in the picker loads it with its defaults, and the e
   assert.deepEqual(await audit(page), []);
 
   // The search looks in names, the real gear and the family name.
-  const catalog = await inPage(page, async () => (await import('./state.js')).S.catalog[7]);
+  const catalog = await inPage(page, async () => (await import('./model/state.js')).S.catalog[7]);
   await picker.locator('.picker-search').fill('ECHO');
   const shown = await picker.locator('.model-card:not([hidden]) .card-name').allTextContents();
   assert.ok(shown.length > 0 && shown.length < catalog.length, `${shown.length} of ${catalog.length}`);
@@ -329,12 +360,12 @@ test('the cabinet screen sends the microphone; an empty IR slot is "Empty slot <
 
   // Slot 6 emptied on the pedal, then loaded into the CAB block.
   await inPage(page, async () => {
-    const { send } = await import('./connection.js');
+    const { send } = await import('./link/connection.js');
     send('filedel ir 5');
   });
   await page.waitForFunction(() => window.__events.some((e) => e.type === 'userNames' && !e.ir[5]));
   await inPage(page, async () => {
-    const { send } = await import('./connection.js');
+    const { send } = await import('./link/connection.js');
     send('model 4 149');
   });
   await page.waitForFunction(() => window.__events.some((e) => e.type === 'current' && e.preset.blocks[4].model === 149));
@@ -377,8 +408,8 @@ test('one editor of each kind: pedal face, amplifier panel, dense and plain equa
 test('a model the catalog does not know is "#<code>" with no parameters, in its block\'s family and paint', async () => {
   const page = await editor();
   await inPage(page, async () => {
-    const { S } = await import('./state.js');
-    const { draw } = await import('./draw.js');
+    const { S } = await import('./model/state.js');
+    const { draw } = await import('./model/draw.js');
     S.preset.blocks[2].model = 9999;
     S.block = 2;
     draw('chain', 'editor');
@@ -395,8 +426,8 @@ test('names from the catalog and the player\'s files reach the page as text', as
   const page = await editor();
   const hostile = '<img src=x onerror="window.__owned=1">';
   await inPage(page, async (name) => {
-    const { S } = await import('./state.js');
-    const { draw } = await import('./draw.js');
+    const { S } = await import('./model/state.js');
+    const { draw } = await import('./model/draw.js');
     S.user = { ...S.user, ir: S.user.ir.map(() => name) };
     S.preset.blocks[4].model = 144;
     S.catalog[7][0].params[0].name = name;
@@ -426,7 +457,7 @@ test('a parameter changed on the pedal shows after its refresh, and a knob held 
   // The pedal's own change: its current preset takes a new Mix, and the
   // core hears of it from a frame nobody asked for.
   const arrived = await page.evaluate(async ({ code, changed }) => {
-    const { core, session } = await import('./connection.js');
+    const { core, session } = await import('./link/connection.js');
     const from = window.__events.length;
     const sent = performance.now();
     core.command(`param 7 ${code} 2 ${changed}`);
@@ -452,9 +483,9 @@ test('benchmark: a whole board redraw, a block editor redraw and the wheel to it
   const page = await editor();
   await selectBlock(page, 2);
   const cold = await page.evaluate(async () => {
-    const { art } = await import('./drawings.js');
-    const { S } = await import('./state.js');
-    const { describe } = await import('./blocks.js');
+    const { art } = await import('./gear/drawings.js');
+    const { S } = await import('./model/state.js');
+    const { describe } = await import('./model/blocks.js');
     const t = performance.now();
     S.preset.blocks.forEach((values, block) => {
       const about = describe(block, S.catalog[block].find((m) => m.code === values.model) ?? { code: values.model, name: `#${values.model}`, params: [] });
@@ -464,8 +495,8 @@ test('benchmark: a whole board redraw, a block editor redraw and the wheel to it
   });
   benchmark('nine drawings made afresh by the engine', `${cold.toFixed(2)} ms`);
   const times = await page.evaluate(async () => {
-    const { drawChain } = await import('./chain.js');
-    const { drawEditor } = await import('./editor.js');
+    const { drawChain } = await import('./views/chain.js');
+    const { drawEditor } = await import('./views/editor.js');
     const board = [];
     const block = [];
     for (let i = 0; i < 50; i += 1) {

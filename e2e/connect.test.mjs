@@ -124,7 +124,7 @@ test('Control-S saves only when there is a preset, and leaving with changes asks
     asked.push(dialog.type());
     dialog.dismiss();
   });
-  await page.evaluate(async () => { (await import('/state.js')).S.dirty = true; });
+  await page.evaluate(async () => { (await import('/model/state.js')).S.dirty = true; });
   await page.close({ runBeforeUnload: true });
   await new Promise((r) => setTimeout(r, 500));
   assert.deepEqual(asked, ['beforeunload']);

@@ -31,8 +31,8 @@ async function window_() {
   return page;
 }
 
-const screenPreset = (page) => page.evaluate(async () => (await import('./state.js')).S.preset);
-const catalog = (page) => page.evaluate(async () => (await import('./state.js')).S.catalog);
+const screenPreset = (page) => page.evaluate(async () => (await import('./model/state.js')).S.preset);
+const catalog = (page) => page.evaluate(async () => (await import('./model/state.js')).S.catalog);
 const ce = (page, key) => page.locator(`#ctrlexp [data-key="${key}"]`);
 const showPage = (page, title) => page.locator('#ctrlexp .ce-page', { hasText: title }).click();
 const summaryRows = (page) => page.locator('#ctrlexp .ce-summary').evaluate((list) => {
@@ -192,8 +192,8 @@ test('a number being typed is not taken away by the pedal\'s next event', async 
 test('values the lists do not hold show as "(<value>)" and stay until changed', async () => {
   const page = await window_();
   await page.evaluate(async () => {
-    const { S } = await import('./state.js');
-    const { drawCtrlExp } = await import('./ctrlexp.js');
+    const { S } = await import('./model/state.js');
+    const { drawCtrlExp } = await import('./views/ctrlexp.js');
     S.preset.knobs[0] = { module: 40, effect: 0, param: 0 };
     S.preset.knobs[1] = { module: 5, effect: 9999, param: 3 };
     S.cePage = 'quick';

@@ -65,7 +65,7 @@ test('in the desktop shell the editor opens at once and talks to the pedal throu
   assert.equal(page.context().pages().length, 1);
 
   // Closing the link goes through the shell too: a fresh connect closes the old one.
-  await page.evaluate(async () => (await import('/connection.js')).session.connect());
+  await page.evaluate(async () => (await import('/link/connection.js')).session.connect());
   assert.ok((await calls(page)).includes('midi_close'));
   await page.context().close();
 });

@@ -8,7 +8,7 @@ const server = await rig.server();
 
 // Asks from inside the page and leaves the answer in window.__answer.
 const asking = (page, withField) => page.evaluate(async (withField) => {
-  const { ask } = await import('/dialogs.js');
+  const { ask } = await import('/controls/dialogs.js');
   window.__answer = 'pending';
   const field = withField ? Object.assign(document.createElement('input'), { type: 'text', value: 'My tone' }) : null;
   window.__field = field;
@@ -51,7 +51,7 @@ test('the confirmation answers yes only through its own button', async () => {
 
   // A second question while one is open answers the first no and stays open.
   const answers = await page.evaluate(async () => {
-    const { ask } = await import('/dialogs.js');
+    const { ask } = await import('/controls/dialogs.js');
     const first = ask('First', 'one', 'Yes');
     const second = ask('Second', 'two', 'Do it');
     const firstAnswer = await first;
@@ -74,11 +74,11 @@ test('short messages stay 4.5 s, errors 9 s with a red border, and a new one res
   await page.clock.pauseAt(Date.now() + 1000);
   const box = page.locator('#toast');
   const shown = () => box.evaluate((element) => element.classList.contains('shown'));
-  await page.evaluate(async () => (await import('/dialogs.js')).toast('Saved to <b>P01-1</b>'));
+  await page.evaluate(async () => (await import('/controls/dialogs.js')).toast('Saved to <b>P01-1</b>'));
   assert.equal(await box.textContent(), 'Saved to <b>P01-1</b>');
   assert.equal(await box.getAttribute('role'), 'status');
   await page.clock.runFor(3000);
-  await page.evaluate(async () => (await import('/dialogs.js')).toast('Read back differently', true));
+  await page.evaluate(async () => (await import('/controls/dialogs.js')).toast('Read back differently', true));
   assert.match(await box.getAttribute('class'), /error/);
   assert.equal(await box.evaluate((element) => getComputedStyle(element).borderTopColor), 'rgb(229, 57, 53)');
   assert.equal(await box.evaluate((element) => getComputedStyle(element).pointerEvents), 'none');
@@ -86,7 +86,7 @@ test('short messages stay 4.5 s, errors 9 s with a red border, and a new one res
   assert.equal(await shown(), true);
   await page.clock.runFor(400);
   assert.equal(await shown(), false);
-  await page.evaluate(async () => (await import('/dialogs.js')).toast('Effect list loaded'));
+  await page.evaluate(async () => (await import('/controls/dialogs.js')).toast('Effect list loaded'));
   assert.doesNotMatch(await box.getAttribute('class'), /error/);
   await page.clock.runFor(4300);
   assert.equal(await shown(), true);

@@ -3,9 +3,9 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, keepScreenshot, audit, benchmark, median, testRig } from './harness.mjs';
-import { models, CAPTURES } from '../screens/test/drawing-cases.mjs';
-import { DESIGNS } from '../screens/designs.js';
-import { gearOf } from '../screens/gear.js';
+import { models, CAPTURES } from '../screens/test/helpers/drawing-cases.mjs';
+import { DESIGNS } from '../screens/gear/designs.js';
+import { gearOf } from '../screens/gear/gear.js';
 
 const rig = await testRig(after);
 const { browser } = rig;
@@ -34,15 +34,15 @@ async function sheetPage() {
     contentType: 'text/html',
     body: '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Drawings</title><style>' +
       'body{margin:0;padding:12px;background:#2b2e33;font:12px sans-serif;color:#e8eaee}' +
-      'main{display:grid;grid-template-columns:repeat(6,1fr);gap:10px}' +
+      '.sheet{display:grid;grid-template-columns:repeat(6,1fr);gap:10px}' +
       'figure{margin:0;background:#3a3e45;border-radius:6px;padding:6px;text-align:center}' +
       'figure svg{width:100%;height:170px;display:block}figcaption{margin-top:4px}' +
-      '</style></head><body><main></main></body></html>',
+      'h1{font-size:14px;margin:0 0 8px}</style></head><body><main><h1>Drawings</h1><div class="sheet"></div></main></body></html>',
   }));
   await page.goto(`${server.origin}/drawing-sheet`);
   await page.evaluate(async () => {
     // The screens' own entry to the drawings, with every drawer that is there.
-    window.__art = (await import('/drawings.js')).art;
+    window.__art = (await import('/gear/drawings.js')).art;
   });
   return page;
 }
@@ -50,7 +50,7 @@ async function sheetPage() {
 // Draws the list on the page; gives the size of each drawing as rendered.
 function lay(page, list) {
   return page.evaluate((list) => {
-    const main = document.querySelector('main');
+    const main = document.querySelector('main .sheet');
     main.replaceChildren();
     return list.map(({ kind, name, slot }) => {
       const figure = document.createElement('figure');

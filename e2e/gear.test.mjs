@@ -14,9 +14,9 @@ async function contactSheet(page) {
   await page.goto(`${server.origin}/`);
   await page.locator('#landing').waitFor({ state: 'visible' });
   return page.evaluate(async () => {
-    const { art } = await import('/drawings.js');
-    const { DESIGNS } = await import('/designs.js');
-    const { gearOf } = await import('/gear.js');
+    const { art } = await import('/gear/drawings.js');
+    const { DESIGNS } = await import('/gear/designs.js');
+    const { gearOf } = await import('/gear/gear.js');
     document.body.replaceChildren();
     const main = document.createElement('main');
     main.style.cssText = 'display:grid;grid-template-columns:repeat(10,1fr);gap:6px;padding:8px;background:#1b1d22;color:#e8eaee;font:11px sans-serif';
@@ -86,10 +86,10 @@ test('benchmark: drawing every model once in Chromium', async () => {
   const page = await openPage(browser, server.origin);
   await page.goto(`${server.origin}/`);
   const figures = await page.evaluate(async () => {
-    const { art } = await import('/drawings.js');
-    const { DESIGNS } = await import('/designs.js');
-    const { gearOf } = await import('/gear.js');
-    const glyphs = await (await fetch('/glyphs.js')).text();
+    const { art } = await import('/gear/drawings.js');
+    const { DESIGNS } = await import('/gear/designs.js');
+    const { gearOf } = await import('/gear/gear.js');
+    const glyphs = await (await fetch('/gear/glyphs.js')).text();
     const models = Object.keys(DESIGNS).map((name) => [gearOf('', name).kind, name]);
     // A first pass parses the outlines the names use, as the first chain
     // board drawing would; the measured passes are the redraws after it.

@@ -61,7 +61,7 @@ test('each option sends its "set" line, the pedal\'s answer confirms it, and row
   }
 
   // Jack LATCH = FS4: the list is the pedal's function names and sets option 11.
-  const functions = await page.evaluate(async () => (await import('/state.js')).S.settings.functions);
+  const functions = await page.evaluate(async () => (await import('/model/state.js')).S.settings.functions);
   const latch = rowOf(page, 'LATCH does').locator('select');
   assert.deepEqual(await latch.locator('option').allTextContents(), functions);
   from = await eventCount(page);
@@ -110,10 +110,10 @@ test('the equaliser: its switch, a band moved by keys with the pedal\'s value te
   const { origin } = await server({ kju: true });
   const page = await openGlobal(origin);
   const eq = view(page).locator('.eq-panel');
-  const bands = await page.evaluate(async () => (await import('/state.js')).S.settings.eq.bands.map((b) => ({ ...b })));
+  const bands = await page.evaluate(async () => (await import('/model/state.js')).S.settings.eq.bands.map((b) => ({ ...b })));
   const texts = await eq.locator('.fader-value').allTextContents();
   const expected = await page.evaluate(async (bands) => {
-    const { core } = await import('/connection.js');
+    const { core } = await import('/link/connection.js');
     return bands.map((b, i) => core.eqText(i, b.value));
   }, bands);
   assert.deepEqual(texts, expected);
@@ -162,7 +162,7 @@ test('the equaliser: its switch, a band moved by keys with the pedal\'s value te
   await page.waitForFunction((node) => !node.isConnected, panelNode);
   await pedalKju(page, from, (e, v) => e.type === 'kju' && e.eq.bands[6].value === v, values.at(-1));
   assert.equal(await eq.locator('.fader-value').nth(6).textContent(),
-    await page.evaluate(async (v) => (await import('/connection.js')).core.eqText(6, v), values.at(-1)));
+    await page.evaluate(async (v) => (await import('/link/connection.js')).core.eqText(6, v), values.at(-1)));
 
   // The theme.
   const themes = view(page).locator('.themes');
@@ -178,7 +178,7 @@ test('the equaliser: its switch, a band moved by keys with the pedal\'s value te
 
   await page.reload();
   await view(page).locator('.eq-panel .fader').first().waitFor();
-  const kept = await page.evaluate(async () => (await import('/state.js')).S.settings);
+  const kept = await page.evaluate(async () => (await import('/model/state.js')).S.settings);
   assert.deepEqual([kept.eq.on, kept.eq.bands[1].value, kept.eq.bands[6].value, kept.theme], [!on, bands[1].value + 2, values.at(-1), 2]);
   assert.deepEqual(page.errors, []);
   await page.context().close();

@@ -21,8 +21,15 @@ const BROWSER_FLAGS = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usa
 
 // The dev server's command line for one simulated pedal. Port 0: it picks a
 // free port and says which on its first line.
+// Nothing is published for the tests unless a test says so: the package a
+// build may have made beside them would otherwise show on the landing page.
+const NO_DOWNLOADS = join(root, 'build', 'e2e-no-downloads');
 export function simArgs({ kju = true, silent = false, latency = 0, model = MODEL_LIST, site = SITE, flags = [] }) {
   const args = ['--port', '0', '--site', site, '--model-list', model, '--kju', kju ? 'on' : 'off', ...flags];
+  if (!flags.includes('--downloads')) {
+    mkdirSync(NO_DOWNLOADS, { recursive: true });
+    args.push('--downloads', NO_DOWNLOADS);
+  }
   if (silent) args.push('--silent-from', '0');
   if (latency) args.push('--latency', String(latency));
   return args;
@@ -73,10 +80,21 @@ export async function startProfile(folder) {
   });
 }
 
+// TONELOOM_E2E_LINK=post runs the browser tests over the simulator's older
+// link of one POST per frame (`?sim&link=post`) instead of its stream.
+const POST_LINK = process.env.TONELOOM_E2E_LINK === 'post';
+const withLink = (url) => {
+  if (!POST_LINK || typeof url !== 'string' || !/[?&]sim\b/.test(url) || /[?&]link=/.test(url)) return url;
+  const at = url.indexOf('#');
+  return at < 0 ? `${url}&link=post` : `${url.slice(0, at)}&link=post${url.slice(at)}`;
+};
+
 // A page that records every address it loads and every script error.
 export async function openPage(browser, origin) {
   const context = await browser.newContext({ viewport: { width: 1272, height: 830 } });
   const page = await context.newPage();
+  const goto = page.goto.bind(page);
+  page.goto = (url, options) => goto(withLink(url), options);
   page.loaded = [];
   page.errors = [];
   page.on('request', (request) => page.loaded.push(request.url()));
@@ -130,19 +148,21 @@ export const gateSeen = (page) => page.evaluate(() => window.__gateSeen);
 export const statusText = (page) => page.locator('#status .status-text').textContent();
 
 // The accessibility audit: axe-core run inside the page on what it shows now.
-// Gives the violations of critical or serious impact, each as
+// Gives the violations of critical or serious impact, and two moderate
+// rules kept as strictly (one main heading, everything in a landmark), each as
 // "<rule>: <n> elements (<first target>)", so a failing assertion says where.
 const AXE = join(root, 'node_modules', 'axe-core', 'axe.min.js');
+const KEPT_RULES = ['page-has-heading-one', 'region'];
 export async function audit(page, { include } = {}) {
   // Evaluated rather than added as a script element, so the page's
   // content-security policy does not stand in its way.
   if (!(await page.evaluate(() => Boolean(window.axe)))) await page.evaluate(readFileSync(AXE, 'utf8'));
-  const violations = await page.evaluate(async (include) => {
+  const violations = await page.evaluate(async ({ include, kept }) => {
     const found = await window.axe.run(include ?? document, { resultTypes: ['violations'] });
     return found.violations
-      .filter((v) => v.impact === 'critical' || v.impact === 'serious')
+      .filter((v) => v.impact === 'critical' || v.impact === 'serious' || kept.includes(v.id))
       .map((v) => `${v.id}: ${v.nodes.length} elements (${v.nodes[0]?.target?.join(' ') ?? ''})`);
-  }, include ?? null);
+  }, { include: include ?? null, kept: KEPT_RULES });
   return violations;
 }
 
@@ -163,7 +183,7 @@ export const median = (values) => {
 // window.__events, in order.
 export async function watchConversation(page) {
   await page.evaluate(async () => {
-    const { session } = await import('./connection.js');
+    const { session } = await import('./link/connection.js');
     window.__lines = [];
     window.__events = [];
     const command = session.command.bind(session);
@@ -182,7 +202,7 @@ export async function watchConversation(page) {
 // Takes the command lines sent since the last call, with any value still
 // waiting for its animation frame.
 export const linesSent = (page) => page.evaluate(async () => {
-  (await import('./edits.js')).flushEdits();
+  (await import('./model/edits.js')).flushEdits();
   return window.__lines.splice(0);
 });
 
@@ -193,8 +213,8 @@ export const linesSent = (page) => page.evaluate(async () => {
 // itself), so the answer is the reading after the next such frame.
 export function pedalPreset(page) {
   return page.evaluate(async () => {
-    const { core, session } = await import('./connection.js');
-    const { flushEdits } = await import('./edits.js');
+    const { core, session } = await import('./link/connection.js');
+    const { flushEdits } = await import('./model/edits.js');
     const pause = (ms) => new Promise((r) => setTimeout(r, ms));
     const reading = async () => {
       const from = window.__events.length;
@@ -244,7 +264,7 @@ export const policyViolations = (page) => page.evaluate(() => window.__policyVio
 // modules are loaded.
 export async function watchCore(page) {
   await page.evaluate(async () => {
-    const { core, session } = await import('/connection.js');
+    const { core, session } = await import('/link/connection.js');
     // trace: the time of each frame sent (+1) and given (-1), in order.
     const seen = { lines: [], events: [], framesOut: 0, framesIn: 0, trace: [] };
     window.__core = seen;
@@ -290,7 +310,10 @@ export async function eventAfter(page, from, match, arg = null, timeout = 15000)
     const found = events.find((event) => match(event, arg));
     if (found) return found;
     seen += events.length;
-    if (Date.now() > end) throw new Error(`no event the test waits for came within ${timeout} ms`);
+    if (Date.now() > end) {
+      const last = await page.evaluate(() => window.__core.events.slice(-3));
+      throw new Error(`no event the test waits for came within ${timeout} ms; the last were ${JSON.stringify(last).slice(0, 600)}`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 25));
   }
 }

@@ -85,7 +85,9 @@ test('under 1020 pixels of width the brand name hides and the header keeps one r
   assert.equal(await page.locator('.brand-name').isVisible(), true);
   await page.setViewportSize({ width: 1000, height: 700 });
   assert.equal(await page.locator('.brand-name').isVisible(), false);
-  const heights = await page.locator('.frame-head > *').evaluateAll((items) => items.map((i) => i.getBoundingClientRect().top));
+  const heights = await page.locator('.frame-head > *').evaluateAll((items) => items
+    .filter((i) => i.getClientRects().length > 0 && !i.classList.contains('visually-hidden'))
+    .map((i) => i.getBoundingClientRect().top));
   assert.ok(Math.max(...heights) - Math.min(...heights) < 20, heights.join(','));
   await page.setViewportSize({ width: 940, height: 640 });
   await keepScreenshot(page, 'header-narrow');

@@ -69,9 +69,9 @@ const LABELS = ['Drive', 'Tone', 'Level', 'Bass', 'Middle', 'Treble', 'Presence'
 test('contact sheet of the pedal drawings', async () => {
   const page = await blankPage();
   const count = await page.evaluate(async ({ SAMPLES, LABELS }) => {
-    const { art } = await import('/art.js');
-    await import('/pedal.js');
-    const { DESIGNS } = await import('/designs.js');
+    const { art } = await import('/gear/art.js');
+    await import('/gear/pedal.js');
+    const { DESIGNS } = await import('/gear/designs.js');
     const names = Object.keys(DESIGNS).filter((n) => DESIGNS[n][0] === 'pedal');
     for (const [name, record] of SAMPLES) {
       DESIGNS[name] = ['pedal', record];
@@ -108,7 +108,7 @@ test('contact sheet of the pedal drawings', async () => {
 test('contact sheet of the eleven microphones, their faces and an unknown one', async () => {
   const page = await blankPage();
   await page.evaluate(async () => {
-    const { Mics, BASIS } = await import('/mics.js');
+    const { Mics, BASIS } = await import('/gear/mics.js');
     const sheet = document.createElement('main');
     sheet.id = 'sheet';
     sheet.style.cssText = 'display:grid;grid-template-columns:repeat(6,190px);gap:10px';
@@ -142,9 +142,9 @@ test('contact sheet of the eleven microphones, their faces and an unknown one', 
 test('benchmark: pedal drawings', async () => {
   const page = await blankPage();
   const figures = await page.evaluate(async ({ SAMPLES, LABELS }) => {
-    const { art } = await import('/art.js');
-    await import('/pedal.js');
-    const { DESIGNS } = await import('/designs.js');
+    const { art } = await import('/gear/art.js');
+    await import('/gear/pedal.js');
+    const { DESIGNS } = await import('/gear/designs.js');
     const table = Object.keys(DESIGNS).filter((n) => DESIGNS[n][0] === 'pedal');
     const samples = [];
     for (const [name, record] of SAMPLES) {

@@ -20,11 +20,19 @@ async function editor(origin = server.origin) {
   await page.evaluate(async () => {
     window.__sent = [];
     window.__heard = [];
-    const { WATCH } = await import('/connection.js');
+    const { WATCH } = await import('/link/connection.js');
     WATCH.sent.push((line) => window.__sent.push(line));
     WATCH.events.push((event) => window.__heard.push(event.type));
-    window.__S = (await import('/state.js')).S;
+    window.__S = (await import('/model/state.js')).S;
   });
+  // An earlier test may have left the pedal's edit buffer changed, which
+  // the editor now says: loading the preset again from its slot starts this
+  // test from what is stored.
+  if (await state(page, () => window.__S.dirty)) {
+    await page.locator('#rows .row[aria-current=true]').click();
+    await page.locator('#ask .btn.gold').click();
+    await page.waitForFunction(() => !window.__S.dirty && document.querySelector('#head .save-state')?.textContent === 'saved');
+  }
   // The pedal may still be on a factory preset an earlier test chose.
   if ((await page.locator('#list .bank[aria-pressed=true]').textContent()) !== 'User') {
     await page.locator('#list .bank', { hasText: 'User' }).click();
@@ -161,7 +169,7 @@ test('the factory bank asks for its names once; a name arriving renames its row 
   // A name changes its row and nothing else: the row element stays.
   await page.evaluate(() => { window.__kept = document.querySelector('#rows .row'); });
   await page.evaluate(async () => {
-    const { HOOKS } = await import('/connection.js');
+    const { HOOKS } = await import('/link/connection.js');
     window.__S.names[0][0] = '<img src=x onerror=alert(1)>';
     HOOKS.drawName(0, 0);
   });
@@ -174,7 +182,7 @@ test('the factory bank asks for its names once; a name arriving renames its row 
 test('when the pedal moves to a factory preset first, the list follows without asking; Factory then asks once', async () => {
   const page = await editor();
   // As when the player picks a factory preset on the pedal itself.
-  await page.evaluate(async () => (await import('/connection.js')).session.command('select 0 4'));
+  await page.evaluate(async () => (await import('/link/connection.js')).session.command('select 0 4'));
   await page.waitForFunction(() => document.querySelector('#head .head-label').textContent === 'F02-2');
   assert.equal(await page.locator('#list .bank[aria-pressed=true]').textContent(), 'Factory');
   assert.equal(await page.locator('#rows .row[aria-current=true] .row-label').textContent(), 'F02-2');
@@ -217,12 +225,13 @@ test('the name in the head: non-ASCII removed, at most 16 characters, and nothin
   assert.deepEqual(await sent(page), []);
   assert.equal(await state(page, () => window.__S.dirty), false);
 
+  // Letters with accents keep their plain letters; nothing leaves two spaces.
   await field.fill('Crème Brûlée');
   const narrow = await field.evaluate((f) => f.offsetWidth);
   await field.press('Enter');
-  assert.deepEqual(await sent(page), ['name 1 8 Crme Brle']);
-  assert.equal(await field.inputValue(), 'Crme Brle');
-  assert.equal(await state(page, () => window.__S.preset.name), 'Crme Brle');
+  assert.deepEqual(await sent(page), ['name 1 8 Creme Brulee']);
+  assert.equal(await field.inputValue(), 'Creme Brulee');
+  assert.equal(await state(page, () => window.__S.preset.name), 'Creme Brulee');
   assert.equal(await page.locator('#head .star').isVisible(), true);
   assert.equal(await page.locator('#head .save-state').textContent(), 'not saved');
 
@@ -232,7 +241,7 @@ test('the name in the head: non-ASCII removed, at most 16 characters, and nothin
   assert.equal(await field.inputValue(), 'An awfully long ');
   assert.ok((await field.evaluate((f) => f.offsetWidth)) > narrow, 'the field grows with its text');
   // The pedal's echo while typing does not overwrite the field.
-  await page.evaluate(async () => (await import('/draw.js')).draw('presets'));
+  await page.evaluate(async () => (await import('/model/draw.js')).draw('presets'));
   assert.equal(await field.inputValue(), 'An awfully long ');
   await page.locator('#head .head-label').click();
   assert.deepEqual(await sent(page), ['name 1 8 An awfully long ']);
@@ -245,7 +254,7 @@ test('TAP: three taps 500 ms apart give 120 BPM; two taps 3 s apart set nothing'
   const page = await editor();
   await page.evaluate(async () => {
     window.__now = 10000;
-    (await import('/head.js')).TAP_CLOCK.now = () => window.__now;
+    (await import('/views/head.js')).TAP_CLOCK.now = () => window.__now;
   });
   const tapButton = page.locator('#head button', { hasText: 'TAP' });
   assert.equal(await tapButton.getAttribute('title'), 'Tap to set the tempo');
@@ -681,7 +690,7 @@ test('a knob dragged while the pedal sends changes does not jump; one redraw fol
   try {
     const page = await editor(busy.origin);
     await page.evaluate(async () => {
-      const { VIEWS } = await import('/draw.js');
+      const { VIEWS } = await import('/model/draw.js');
       window.__drawn = [];
       for (const key of ['presets', 'head', 'list']) {
         const drawing = VIEWS[key];
@@ -736,7 +745,7 @@ async function gallery(page) {
   await page.goto(`${server.origin}/`);
   await page.locator('#landing').waitFor({ state: 'visible' });
   await page.evaluate(async () => {
-    const { knob, slide, band } = await import('/knob.js');
+    const { knob, slide, band } = await import('/controls/knob.js');
     const eq = { name: 'Low', min: 0, max: 48, smin: -12, smax: 12 };
     const gain = { name: 'Gain', min: 0, max: 100, smin: 0, smax: 10 };
     const notes = { name: 'Time', min: 0, max: 2, smin: 0, smax: 2, labels: ['1/4', '1/8', '1/16', 'never shown'] };
@@ -757,6 +766,8 @@ async function gallery(page) {
     };
     const shelf = document.createElement('div');
     shelf.id = 'shelf';
+    shelf.setAttribute('role', 'region');
+    shelf.setAttribute('aria-label', 'Controls on a shelf');
     shelf.style.cssText = 'position:fixed;inset:0;z-index:30;display:flex;flex-wrap:wrap;align-items:center;gap:28px;padding:40px;background:#131923';
     for (const [key, control] of Object.entries(controls)) {
       control.dataset.key = key;
@@ -907,7 +918,7 @@ test('in the desktop window: selecting, and exporting through the shell\'s save 
   await page.addInitScript(desktopShell, await readFile(MODEL_LIST, 'utf8'));
   await page.goto(`${server.origin}/`);
   await page.locator('#head .name-field').waitFor({ timeout: 20000 });
-  await page.evaluate(async () => { window.__S = (await import('/state.js')).S; });
+  await page.evaluate(async () => { window.__S = (await import('/model/state.js')).S; });
   await namesRead(page, 1, 12);
   await select(page, 'P04-1');
   const name = await state(page, () => window.__S.names[1][9]);
@@ -939,9 +950,9 @@ test('in the desktop window: selecting, and exporting through the shell\'s save 
 test('benchmark: a whole redraw of the list and the head, and a name event to its row', async () => {
   const page = await editor();
   const figures = await page.evaluate(async () => {
-    const { VIEWS } = await import('/draw.js');
-    const { HOOKS } = await import('/connection.js');
-    const { drawList } = await import('/list.js');
+    const { VIEWS } = await import('/model/draw.js');
+    const { HOOKS } = await import('/link/connection.js');
+    const { drawList } = await import('/views/list.js');
     const S = window.__S;
     for (let patch = 0; patch < 99; patch += 1) {
       S.names[1][patch] ??= `Preset number ${patch}`;

@@ -7,38 +7,76 @@ const { browser } = rig;
 const server = await rig.server();
 
 // Headless Chromium here lists no MIDI ports, so the page's Web MIDI is
-// stood in for before any of its scripts run.
-const STAND_INS = {
-  unsupported: () => {
-    Object.defineProperty(Navigator.prototype, 'requestMIDIAccess', { value: undefined, configurable: true });
-  },
-  denied: () => {
-    Navigator.prototype.requestMIDIAccess = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
-  },
-  notfound: () => {
-    const port = (id, name) => ({ id, name, open: async () => {}, close: async () => {} });
-    Navigator.prototype.requestMIDIAccess = async () => ({
-      inputs: new Map([['a', port('a', 'Ampero II')], ['b', port('b', 'Ampero Mini')]]),
-      outputs: new Map([['c', port('c', 'Midi Through')]]),
-    });
-  },
+// stood in for before any of its scripts run. Each stand-in fails the way a
+// browser does: refused by the user or the site settings, or no MIDI system
+// at all (Chromium on a computer without /dev/snd).
+const refusing = ([name, message]) => {
+  Navigator.prototype.requestMIDIAccess = () => Promise.reject(new DOMException(message, name));
 };
+const CASES = [
+  {
+    key: 'unsupported',
+    standIn: () => {
+      Object.defineProperty(Navigator.prototype, 'requestMIDIAccess', { value: undefined, configurable: true });
+    },
+    text: 'This browser cannot talk to USB MIDI. Use Chrome, Edge, Firefox or Opera, or download the app.',
+    detail: null,
+  },
+  {
+    key: 'denied',
+    standIn: refusing, args: ['NotAllowedError', 'refused'],
+    text: 'MIDI was not allowed. Allow it in the address bar (or in the site settings) and try again.',
+    detail: 'NotAllowedError: refused',
+  },
+  {
+    key: 'denied-by-policy',
+    standIn: refusing, args: ['SecurityError', 'MIDI is blocked by the permissions policy'],
+    text: 'MIDI was not allowed. Allow it in the address bar (or in the site settings) and try again.',
+    detail: 'SecurityError: MIDI is blocked by the permissions policy',
+  },
+  {
+    key: 'nomidi',
+    standIn: refusing, args: ['InvalidStateError', 'Platform dependent initialization failed'],
+    text: 'This browser found no MIDI system on this computer. Plug the pedal in, or try the desktop program.',
+    detail: 'InvalidStateError: Platform dependent initialization failed',
+  },
+  {
+    key: 'nomidi-other',
+    standIn: refusing, args: ['NotSupportedError', ''],
+    text: 'This browser found no MIDI system on this computer. Plug the pedal in, or try the desktop program.',
+    detail: 'NotSupportedError',
+  },
+  {
+    key: 'notfound',
+    standIn: () => {
+      const port = (id, name) => ({ id, name, open: async () => {}, close: async () => {} });
+      Navigator.prototype.requestMIDIAccess = async () => ({
+        inputs: new Map([['a', port('a', 'Ampero II')], ['b', port('b', 'Ampero Mini')]]),
+        outputs: new Map([['c', port('c', 'Midi Through')]]),
+      });
+    },
+    text: 'No Ampero Mini found. Plug it in with a USB cable, close other editors, and try again.',
+    detail: null,
+  },
+];
 
-const TEXTS = {
-  unsupported: 'This browser cannot talk to USB MIDI. Use Chrome, Edge, Firefox or Opera, or download the app.',
-  denied: 'MIDI was not allowed. Allow it in the address bar (or in the site settings) and try again.',
-  notfound: 'No Ampero Mini found. Plug it in with a USB cable, close other editors, and try again.',
-};
-
-for (const [key, standIn] of Object.entries(STAND_INS)) {
+for (const { key, standIn, args = [], text, detail } of CASES) {
   test(`Web MIDI "${key}" shows its text on the gate`, async () => {
     const page = await openPage(browser, server.origin);
-    await page.addInitScript(standIn);
+    await page.addInitScript(standIn, args);
     // No `sim`: the page takes the browser's own MIDI.
     await page.goto(`${server.origin}/?view=presets`);
     const problem = page.locator('#gate .problem');
     await problem.waitFor();
-    assert.equal(await problem.textContent(), TEXTS[key]);
+    assert.equal(await problem.textContent(), text);
+    const small = page.locator('#gate .problem-detail');
+    if (detail === null) {
+      assert.equal(await small.count(), 0);
+    } else {
+      assert.equal(await small.textContent(), detail);
+      const size = (selector) => page.locator(selector).evaluate((e) => parseFloat(getComputedStyle(e).fontSize));
+      assert.ok(await size('#gate .problem-detail') < await size('#gate .problem'), 'the name is set smaller than the text');
+    }
     assert.equal(await statusText(page), 'No pedal');
     assert.equal(await page.locator('#connect').isVisible(), true);
     await keepScreenshot(page, `gate-${key}`);
@@ -108,7 +146,7 @@ test('connecting twice quickly asks for MIDI once', async () => {
   await page.locator('#gate .problem').waitFor();
   assert.equal(await page.evaluate(() => window.__asked), 1);
   await page.evaluate(async () => {
-    const { connect } = await import('/connection.js');
+    const { connect } = await import('/link/connection.js');
     connect();
     connect();
   });

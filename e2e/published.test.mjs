@@ -3,7 +3,9 @@
 // no headers of ours, so its page carries the content-security policy itself.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -37,7 +39,7 @@ test('the published site offers the Linux package and keeps "coming soon" for th
   await keepScreenshot(page, 'published-landing');
   // The core module compiled under the page's own policy, which let
   // everything the page does through.
-  await page.waitForFunction(async () => (await import('/connection.js')).core.ready);
+  await page.waitForFunction(async () => (await import('/link/connection.js')).core.ready);
   assert.deepEqual(await policyViolations(page), []);
   assert.deepEqual(page.errors, []);
   assert.deepEqual(await audit(page), []);
@@ -51,7 +53,9 @@ test('the published page\'s policy is the dev server\'s, and the dev server send
   try {
     for (const path of ['/', '/app.js', '/core.wasm', '/downloads/latest.json']) {
       const response = await fetch(`${dev.origin}${path}`);
-      assert.equal(response.headers.get('content-security-policy'), meta[1], path);
+      // frame-ancestors is ignored in a meta element: only a header can say it.
+      assert.equal(response.headers.get('content-security-policy'), `${meta[1]}; frame-ancestors 'none'`, path);
+      assert.equal(response.headers.get('x-content-type-options'), 'nosniff', path);
     }
   } finally {
     await dev.stop();
@@ -60,4 +64,28 @@ test('the published page\'s policy is the dev server\'s, and the dev server send
   const directive = (name) => meta[1].split(';').map((d) => d.trim()).find((d) => d.startsWith(`${name} `));
   assert.equal(directive('script-src'), "script-src 'self' 'wasm-unsafe-eval'");
   assert.equal(directive('connect-src'), "connect-src 'self'");
+});
+
+test('every published file that compresses has its brotli and gzip forms beside it, equal to it once decoded', () => {
+  const files = (folder) => readdirSync(folder, { withFileTypes: true }).flatMap((entry) => (entry.isDirectory()
+    ? files(join(folder, entry.name)) : [join(folder, entry.name)]));
+  const all = files(published);
+  const originals = all.filter((path) => !/\.(br|gz)$/.test(path));
+  let checked = 0;
+  for (const path of originals) {
+    const bytes = readFileSync(path);
+    const compressible = /\.(m?js|css|html|svg|json|wasm|xml)$/.test(path) && bytes.length > 1000;
+    for (const [ending, decode] of [['.br', brotliDecompressSync], ['.gz', gunzipSync]]) {
+      if (!existsSync(path + ending)) {
+        assert.ok(!compressible, `${path}${ending} is missing`);
+        continue;
+      }
+      assert.ok(decode(readFileSync(path + ending)).equals(bytes), `${path}${ending} is not the file`);
+      checked += 1;
+    }
+  }
+  assert.ok(existsSync(join(published, 'core.wasm.br')), 'the core module too');
+  assert.ok(existsSync(join(published, 'index.html.br')), 'the page as published, with its policy');
+  assert.ok(checked > 40, `only ${checked} forms`);
+  for (const path of all.filter((p) => /\.(br|gz)$/.test(p))) assert.ok(existsSync(path.slice(0, -3)), `${path} has no file`);
 });

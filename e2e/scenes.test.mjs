@@ -21,7 +21,7 @@ const switchState = (page) => page.locator('#scenes .footswitch').evaluateAll((b
   absent: b.classList.contains('absent'),
 })));
 const pageState = (page) => page.evaluate(async () => {
-  const { S } = await import('/state.js');
+  const { S } = await import('/model/state.js');
   return { scenes: S.scenes, dirty: S.dirty };
 });
 // The bar after the pedal's next "scenes" event that `match` accepts.
@@ -134,7 +134,7 @@ test('"Copy to" shows only while the scene in use can be copied; its prompt send
   assert.equal(await page.locator('#scenes').getByLabel('Copy to').count(), 0);
   const target = [1, 2, 3].find((n) => !(scenes.present & (1 << n)) && n !== scenes.current);
   await page.evaluate(async (scenes) => {
-    const { session } = await import('/connection.js');
+    const { session } = await import('/link/connection.js');
     session.receive({ ...scenes, record: true });
   }, scenes);
   const copy = page.locator('#scenes').getByLabel('Copy to');
@@ -157,7 +157,7 @@ test('the prompt of "Copy to" is never a target', async () => {
   await page.locator('#scenes .footswitch').first().waitFor();
   const { scenes } = await pageState(page);
   await page.evaluate(async (scenes) => {
-    const { session } = await import('/connection.js');
+    const { session } = await import('/link/connection.js');
     session.receive({ ...scenes, current: 1, present: scenes.present | 2, record: true });
   }, scenes);
   const copy = page.locator('#scenes').getByLabel('Copy to');
@@ -177,11 +177,10 @@ test('a scene called up on the pedal itself shows on the bar within about a seco
   const page = await openEditor(origin);
   await page.locator('#scenes .footswitch').first().waitFor();
   assert.notEqual((await pageState(page)).scenes.current, 3);
-  const named = new Set();
-  while (named.size < 99) {
-    const event = await eventAfter(page, 0, (e, seen) => e.type === 'name' && e.bank === 1 && !seen.includes(e.patch), [...named], PRESS);
-    named.add(event.patch);
-  }
+  // Read from the screens' state: the first names may have come before the
+  // test's watch of the core's events began.
+  await page.evaluate(async () => { window.__state = (await import('/model/state.js')).S; });
+  await page.waitForFunction(() => window.__state.names[1].every((name) => name !== null), null, { timeout: PRESS, polling: 100 });
   const namesRead = Date.now() - started;
   assert.notEqual((await pageState(page)).scenes.current, 3, 'nothing was pressed yet');
   await page.waitForFunction(() => document.querySelectorAll('#scenes .footswitch')[3]?.getAttribute('aria-pressed') === 'true',

@@ -24,7 +24,7 @@ const eventAfter = (page, from, type, has = {}) => page.waitForFunction(({ from,
   window.__events.slice(from).find((event) => event.type === type
     && Object.entries(has).every(([key, value]) => event[key] === value)) ?? null,
 { from, type, has }, { timeout: 15000 });
-const shownPreset = (page) => page.evaluate(async () => structuredClone((await import('/state.js')).S.preset));
+const shownPreset = (page) => page.evaluate(async () => structuredClone((await import('/model/state.js')).S.preset));
 
 // What the simulated pedal's edit buffer holds, byte for byte, once the
 // lines sent so far have reached it: the core reads the preset again only
@@ -95,7 +95,7 @@ test('every kind of edit undone to the start leaves the pedal as it was, and red
   }
   assert.deepEqual(kinds, steps);
   assert.equal(await undoButton(page).isDisabled(), true);
-  assert.equal((await page.evaluate(async () => (await import('/state.js')).S.dirty)), true);
+  assert.equal((await page.evaluate(async () => (await import('/model/state.js')).S.dirty)), true);
   assert.equal(await pedalHolds(page), start);
 
   // Redo with the button and with Control-Y, back to the edited preset.

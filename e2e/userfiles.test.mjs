@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import {
   SITE, startServer, startBrowser, openPage, keepScreenshot, dropFile, audit, benchmark, median, assembleSite,
 } from './harness.mjs';
-import { convert, describeConversion, toHex } from '../screens/ir.js';
+import { convert, describeConversion, toHex } from '../screens/files/ir.js';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -95,7 +95,7 @@ const toastText = async (page, text) => {
 
 // The command lines the page gives its core, from here on.
 const recordLines = (page) => page.evaluate(async () => {
-  const { core } = await import('/connection.js');
+  const { core } = await import('/link/connection.js');
   window.__lines = [];
   const command = core.command.bind(core);
   core.command = (line) => {
@@ -197,10 +197,11 @@ test('switched on, the tab lists both kinds of slot; renaming and emptying reach
   });
   await keepScreenshot(page, 'files-rename');
   assert.deepEqual(await audit(page), []);
+  // Trimmed, and the accent folded to its plain letter.
   await page.keyboard.type('  Tight Rôom  ');
   await field.press('Enter');
-  assert.deepEqual(await toastText(page, 'is now called'), { text: 'Slot 1 is now called Tight Rom.', error: false });
-  await page.locator('#ir-slots .slot-name').first().filter({ hasText: 'Tight Rom' }).waitFor();
+  assert.deepEqual(await toastText(page, 'is now called'), { text: 'Slot 1 is now called Tight Room.', error: false });
+  await page.locator('#ir-slots .slot-name').first().filter({ hasText: 'Tight Room' }).waitFor();
 
   // Renaming to the same name sends nothing.
   await page.locator('#rename-ir-0').click();
@@ -217,7 +218,7 @@ test('switched on, the tab lists both kinds of slot; renaming and emptying reach
   assert.deepEqual(await toastText(page, 'is empty'), { text: 'Slot 1 is empty.', error: false });
   await page.locator('#empty-nam-0[disabled]').waitFor();
   assert.equal(await page.locator('#clone-slots .slot-name').first().textContent(), 'empty');
-  assert.deepEqual(await lines(page), ['filename ir 0 Tight Rom', 'filedel nam 0']);
+  assert.deepEqual(await lines(page), ['filename ir 0 Tight Room', 'filedel nam 0']);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -259,7 +260,8 @@ test('a WAV dropped on another tab is converted and shown; sent into a slot, its
   await page.locator('#ir-slot').selectOption(String(slot));
   await page.locator('#ir-name').fill('Room 57 ✓ Mic');
   await page.locator('#send-ir').click();
-  assert.equal(await dialog.locator('p').textContent(), `"Room 57  Mic" goes into IR slot ${slot + 1}.`);
+  // A sign with no plain letter goes without leaving two spaces.
+  assert.equal(await dialog.locator('p').textContent(), `"Room 57 Mic" goes into IR slot ${slot + 1}.`);
   const started = Date.now();
   await dialog.getByRole('button', { name: 'Send it' }).click();
   const bar = page.locator('#files-progress');
@@ -274,19 +276,19 @@ test('a WAV dropped on another tab is converted and shown; sent into a slot, its
   assert.deepEqual(await audit(page), []);
   const done = await toastText(page, 'reads back the same');
   const wall = Date.now() - started;
-  assert.deepEqual(done, { text: `Room 57  Mic is in slot ${slot + 1} and reads back the same.`, error: false });
-  await page.locator(`#ir-slots .slot-row >> nth=${slot}`).filter({ hasText: 'Room 57  Mic' }).waitFor();
+  assert.deepEqual(done, { text: `Room 57 Mic is in slot ${slot + 1} and reads back the same.`, error: false });
+  await page.locator(`#ir-slots .slot-row >> nth=${slot}`).filter({ hasText: 'Room 57 Mic' }).waitFor();
   assert.equal(await bar.count(), 0);
   benchmark('IR upload of 295 packets, wall time', `${wall} ms`, `frame-spacing floor ${295 * 5} ms`);
 
   const sent = (await lines(page)).filter((line) => line.startsWith('fileput'));
-  assert.deepEqual(sent, [`fileput ir ${slot} Room 57  Mic\n${toHex(expected.samples)}`]);
+  assert.deepEqual(sent, [`fileput ir ${slot} Room 57 Mic\n${toHex(expected.samples)}`]);
 
   // A fresh page asks the pedal again: the slot holds the new IR.
   await page.reload();
   await page.locator('#status.linked').waitFor();
   await page.locator('[data-tab=files]').click();
-  assert.equal((await slotNames(page, 'ir'))[slot], 'Room 57  Mic');
+  assert.equal((await slotNames(page, 'ir'))[slot], 'Room 57 Mic');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -409,7 +411,7 @@ test('benchmark: a 10 s stereo 96 kHz 24-bit WAV becomes the pedal\'s IR in Chro
   await page.goto(`${enabled.origin}/?sim&view=files`);
   await page.locator('#files .files-panel').first().waitFor();
   const times = await page.evaluate(async (base64) => {
-    const { convert } = await import('/ir.js');
+    const { convert } = await import('/files/ir.js');
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const taken = [];
     for (let run = 0; run < 9; run += 1) {
@@ -424,7 +426,7 @@ test('benchmark: a 10 s stereo 96 kHz 24-bit WAV becomes the pedal\'s IR in Chro
 
   // The largest file the tab takes: 60 MB of 8-bit mono, 22 minutes at 44.1 kHz.
   const largest = await page.evaluate(async () => {
-    const { convert } = await import('/ir.js');
+    const { convert } = await import('/files/ir.js');
     const bytes = new Uint8Array(60000000).fill(128);
     const view = new DataView(bytes.buffer);
     bytes.set([...'RIFF'].map((c) => c.charCodeAt(0)), 0);

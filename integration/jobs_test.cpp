@@ -4,12 +4,14 @@
 
 #include "integration/support.hpp"
 #include "proto/src/frame.hpp"
+#include "proto/src/kju.hpp"
 #include "proto/src/preset.hpp"
 #include "proto/src/text_form.hpp"
 
 namespace {
 
 using namespace integration;
+using sim::Crossing;
 
 // The text of the "backup" or "exported" event, unquoted.
 std::string text_of(const std::string& json) {
@@ -121,76 +123,139 @@ TEST(BackupAndRestore, ARestoreThatReadsBackDifferentlySaysSoAndLosesNothingElse
   auto done = of_type(run(pair, "restore 1,2,3\n" + text, 60000), "done");
   ASSERT_EQ(done.size(), 1u);
   EXPECT_EQ(done[0].json,
-            "{\"type\":\"done\",\"ok\":false,\"message\":\"3 of 3 presets imported and checked. Read back differently: P01-3.\"}");
+            "{\"type\":\"done\",\"ok\":false,\"message\":\"3 of 3 presets imported; 2 of them read back as written."
+            " Read back differently: P01-3. A knob may have been turned on the pedal. Import it again.\"}");
   const auto& after = pair.pedal().state().user;
   for (int p : {1, 3}) EXPECT_TRUE(proto::sounds_the_same(after[p], before[p], false)) << p;
   for (int p = 4; p < 99; ++p) EXPECT_EQ(after[p], before[p]) << p;
 }
 
-// The pedal hands scene data over in pieces of up to 48 bytes: one answer
-// for a header, nineteen for a body.
-std::uint32_t scene_answers_before(const sim::PedalState& state, int patch) {
-  std::uint32_t n = 0;
-  for (int q = 0; q < patch; ++q) n += 1 + (state.user_scenes[q].present > 1 ? 19 : 0);
-  return n;
+// The scenes line of a patch in a backup text, line feed included, or empty.
+std::string scenes_line(const std::string& text, int patch) {
+  const std::string start = "\nscenes " + std::to_string(patch) + " ";
+  const auto at = text.find(start);
+  if (at == std::string::npos) return {};
+  return text.substr(at, text.find('\n', at + 1) - at + 1);
 }
 
-TEST(BackupAndRestore, DamagedSceneDataIsLeftOutOfTheBackupAndTheCountSaysSo) {
-  Pair healthy;
-  settle_in(healthy);
-  const std::string whole = text_of(of_type(run(healthy, "backup", 120000), "backup")[0].json);
-  const auto& state = healthy.pedal().state();
-  int patch = 0;
-  while (state.user_scenes[patch].present <= 1) ++patch;
-  const std::string line = "\nscenes " + std::to_string(patch) + " ";
-  const auto at = whole.find(line);
-  ASSERT_NE(at, std::string::npos);
-  const std::string header_hex = whole.substr(at + line.size(), 52);
+std::string without(std::string text, const std::string& piece) {
+  if (!piece.empty()) text.erase(text.find(piece), piece.size() - 1);
+  return text;
+}
+
+// Damaged scene-data answers are asked for again; scenes that still cannot
+// be read are left out whole and named, never kept as a header without its
+// body, which put back would leave the preset with its base scene only. The
+// pedal hands scene data over in pieces of up to 48 bytes: P01-1's header is
+// answer 1, its body answers 2 to 20, each further read of it 19 more.
+TEST(BackupAndRestore, DamagedSceneAnswersAreAskedAgainAndWhatStaysDamagedIsNamedAndLeftOut) {
+  std::string whole;
+  sim::PedalState original;
+  {
+    Pair healthy;
+    settle_in(healthy);
+    whole = text_of(of_type(run(healthy, "backup", 120000), "backup").at(0).json);
+    original = healthy.pedal().state();
+  }
+  ASSERT_GT(original.user_scenes[0].present, 1);  // P01-1 has a body
+  const std::string line = scenes_line(whole, 0);
+  ASSERT_FALSE(line.empty());
+  const auto count_of = [](const std::string& text) {
+    int n = 0;
+    for (auto k = text.find("\nscenes "); k != std::string::npos; k = text.find("\nscenes ", k + 1)) ++n;
+    return n;
+  };
+  const std::string note = "P01-1: its scenes could not be read (damaged answers) and are not in this file.";
 
   struct Case {
-    const char* what;
-    std::uint32_t answer;  // which scene-data answer is damaged
-    std::string scenes_line;  // that preset's scenes line in the backup, or empty: none
-    int scenes;  // the count the "backup" event gives
+    std::uint32_t first, count;  // the damaged answers
+    bool named;                  // P01-1's scenes are left out and named
   };
-  const int counted = [&] {
-    int n = 0;
-    for (std::size_t k = whole.find("\nscenes "); k != std::string::npos; k = whole.find("\nscenes ", k + 1)) ++n;
-    return n;
-  }();
-  const Case cases[] = {
-      {"its header", scene_answers_before(state, patch) + 1, "", counted - 1},
-      {"a piece of its body", scene_answers_before(state, patch) + 5, line + header_hex + " -\n", counted},
-  };
+  std::vector<Case> cases;
+  for (std::uint32_t n = 1; n <= 14; ++n) cases.push_back({n, 1, false});
+  cases.push_back({1, 2, false});   // the header twice: the third read is sound
+  cases.push_back({20, 2, false});  // the first two reads of the body
+  cases.push_back({1, 3, true});    // the header three times
+  cases.push_back({20, 21, true});  // a piece of each of three reads of the body
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE("answers " + std::to_string(c.first) + " to " + std::to_string(c.first + c.count - 1));
     Options o;
-    o.faults.damage_scene_data = c.answer;
+    o.faults.damage_scene_data = c.first;
+    o.faults.damage_scene_count = c.count;
     Pair pair(o);
     settle_in(pair);
     auto got = run(pair, "backup", 120000);
     EXPECT_TRUE(of_type(got, "done").empty());
     auto backup = of_type(got, "backup");
     ASSERT_EQ(backup.size(), 1u);
-    EXPECT_NE(backup[0].json.find("\"scenes\":" + std::to_string(c.scenes) + ","), std::string::npos);
     const std::string text = text_of(backup[0].json);
-    const auto from = text.find(line);
-    if (c.scenes_line.empty()) {
-      EXPECT_EQ(from, std::string::npos);
-    } else {
-      ASSERT_NE(from, std::string::npos);
-      EXPECT_EQ(text.substr(from, c.scenes_line.size()), c.scenes_line);
-    }
-    // Every other preset's scenes are there as the healthy pedal gave them.
-    std::string rest = text, expected = whole;
-    auto cut = [&](std::string& t) {
-      auto k = t.find(line);
-      if (k != std::string::npos) t.erase(k, t.find('\n', k + 1) - k);
-    };
-    cut(rest);
-    cut(expected);
-    EXPECT_EQ(rest, expected);
+    const std::string kept = scenes_line(text, 0);
+    EXPECT_EQ(kept, c.named ? "" : line);
+    EXPECT_EQ(without(text, kept), without(whole, line)) << "every other line as the healthy pedal gave it";
+    const int scenes = count_of(whole) - (c.named ? 1 : 0);
+    EXPECT_NE(backup[0].json.find("\"scenes\":" + std::to_string(scenes) + ",\"notes\":[" + (c.named ? "\"" + note + "\"" : "") + "],"),
+              std::string::npos)
+        << backup[0].json.substr(0, 200);
+
+    // Put back whole onto a pedal that holds what was backed up, the file
+    // leaves every preset's scenes as they were.
+    Pair fresh;
+    settle_in(fresh);
+    auto done = of_type(run(fresh, "restore " + all_patches() + "\n" + text, 900000), "done");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_NE(done[0].json.find("\"ok\":true"), std::string::npos) << done[0].json;
+    for (int p = 0; p < 99; ++p) EXPECT_EQ(fresh.pedal().state().user_scenes[p], original.user_scenes[p]) << p;
   }
+}
+
+// Export and copy hand their scenes on to a put or a paste, which would
+// write a header without its body: scenes that stay damaged stop them.
+TEST(BackupAndRestore, ExportAndCopyOfScenesThatStayDamagedStopWithoutAFileOrACopy) {
+  for (const char* line : {"export 1 0", "copy 1 0"}) {
+    SCOPED_TRACE(line);
+    Options o;
+    o.faults.damage_scene_data = 1;  // P01-1's header, three times over
+    o.faults.damage_scene_count = 3;
+    Pair pair(o);
+    queue_together({"connect", line});
+    pair.run_for(8000);
+    EXPECT_TRUE(of_type(pair.events(), "exported").empty());
+    EXPECT_TRUE(of_type(pair.events(), "copied").empty());
+    auto done = of_type(pair.events(), "done");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].json, "{\"type\":\"done\",\"ok\":false,\"message\":\"the pedal's answer could not be understood\"}");
+    EXPECT_TRUE(of_type(pair.events(), "disconnected").empty());
+  }
+}
+
+// A KJU STUDIO request that gets no answer ends the link at its own
+// deadline, also the paste's read of the tempo option, whose refusal alone
+// would let the paste go on comparing tempos.
+TEST(Copying, APedalSilentAtThePastesFirstRequestEndsTheLinkAtThatRequestsDeadline) {
+  Options o;
+  o.seed = 36;
+  o.faults.silent_from_ms = 567;
+  Pair pair(o);
+  // The page connects 80 ms after the pedal started: the copy's last answer
+  // then comes 2 ms before the pedal falls silent, and the paste follows.
+  pair.run_for(80);
+  queue_together({"connect", "copy 1 57", "paste 17"});
+  ASSERT_EQ(pair.run_until("copied").back().type, "copied");
+  const std::size_t from = pair.traffic().size();
+  auto got = pair.run_until("disconnected", 20000);
+  ASSERT_EQ(got.back().type, "disconnected");
+  EXPECT_EQ(got.back().json, "{\"type\":\"disconnected\",\"why\":\"the pedal did not answer (an KJU STUDIO request)\"}");
+  std::optional<Crossing> first;
+  for (std::size_t k = from; k < pair.traffic().size() && !first; ++k)
+    if (pair.traffic()[k].to_pedal) first = pair.traffic()[k];
+  ASSERT_TRUE(first);
+  auto f = proto::recognise_frame(first->bytes);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->command, proto::cmd::kKjuRequest);
+  EXPECT_EQ(f->address, proto::kju_address(proto::kju::kReadOptions));
+  EXPECT_GE(first->at, o.faults.silent_from_ms.value());
+  EXPECT_EQ(got.back().at, first->at + 2000);
+  for (std::size_t k = from; k < pair.traffic().size(); ++k) EXPECT_TRUE(pair.traffic()[k].to_pedal) << "the pedal was silent";
 }
 
 TEST(ExportAndPut, AFactoryPresetExportsAsAUserSlotAndPutWritesItWhereAsked) {

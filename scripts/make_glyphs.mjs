@@ -1,13 +1,13 @@
 #!/usr/bin/env node
-// Writes the drawings' glyph table, screens/glyphs.js, from the lettering
+// Writes the drawings' glyph table, screens/gear/glyphs.js, from the lettering
 // faces' font files (npm @fontsource/* packages). Each face's character set
 // is shaped one character at a time, and every text the drawings write is
 // shaped whole by fontkit, so kerning and ligatures are the font's own. The
 // texts are found by drawing every model once and listening to the lettering.
 //
-//   node scripts/make_glyphs.mjs              rewrite screens/glyphs.js
+//   node scripts/make_glyphs.mjs              rewrite screens/gear/glyphs.js
 //   node scripts/make_glyphs.mjs --out FILE   write the table to FILE
-//   node scripts/make_glyphs.mjs --check      exit 1 unless screens/glyphs.js
+//   node scripts/make_glyphs.mjs --check      exit 1 unless screens/gear/glyphs.js
 //                                             is what this script makes
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -16,7 +16,7 @@ import * as fontkit from 'fontkit';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const fonts = join(root, 'node_modules', '@fontsource');
-export const TABLE = join(root, 'screens', 'glyphs.js');
+export const TABLE = join(root, 'screens', 'gear', 'glyphs.js');
 
 // Face -> [package, file]. Each stands in for the kind of lettering the face
 // names: a plain sans, a rough brush (edo), a bold serif and its italic, a
@@ -53,10 +53,10 @@ const NO_LIGATURES = { liga: false, clig: false, dlig: false, hlig: false };
 
 // Every text the drawings write, by face, in the two kinds: plain and spaced.
 async function heardTexts() {
-  const { hearLettering } = await import(pathToFileURL(join(root, 'screens', 'art.js')).href);
-  const { art } = await import(pathToFileURL(join(root, 'screens', 'drawings.js')).href);
-  const { DESIGNS } = await import(pathToFileURL(join(root, 'screens', 'designs.js')).href);
-  const { gearOf } = await import(pathToFileURL(join(root, 'screens', 'gear.js')).href);
+  const { hearLettering } = await import(pathToFileURL(join(root, 'screens', 'gear', 'art.js')).href);
+  const { art } = await import(pathToFileURL(join(root, 'screens', 'gear', 'drawings.js')).href);
+  const { DESIGNS } = await import(pathToFileURL(join(root, 'screens', 'gear', 'designs.js')).href);
+  const { gearOf } = await import(pathToFileURL(join(root, 'screens', 'gear', 'gear.js')).href);
   const heard = { t: {}, n: {} };
   hearLettering((face, text, spaced) => {
     const table = heard[spaced ? 'n' : 't'];
@@ -210,7 +210,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   const text = await makeGlyphs();
   if (args[0] === '--check') {
     if (readFileSync(TABLE, 'utf8') !== text) {
-      console.error('screens/glyphs.js is not what scripts/make_glyphs.mjs makes: run it and commit the table');
+      console.error('screens/gear/glyphs.js is not what scripts/make_glyphs.mjs makes: run it and commit the table');
       process.exit(1);
     }
   } else {

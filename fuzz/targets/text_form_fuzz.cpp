@@ -106,8 +106,19 @@ void check_backup_info(std::string_view input, const proto::ParsedText& parsed) 
 
   const auto expected = utf8 ? parsed : proto::parse_text({});
   if (!expected.collection) {
-    check(j->key_list() == "error" && j->items[0].is(Kind::String) && j->items[0].text == expected.error,
+    check(j->key_list() == (expected.damaged.empty() ? "error" : "error,damaged") && j->items[0].is(Kind::String) &&
+              j->items[0].text == expected.error,
           "backup_info does not tell the parse's message");
+    if (expected.damaged.empty()) return;
+    const auto& lines = j->items[1].items;
+    check(j->items[1].is(Kind::Array) && lines.size() == expected.damaged.size(), "backup_info with other damaged lines");
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      check(lines[k].is(Kind::Number) && lines[k].text == std::to_string(expected.damaged[k]) &&
+                (k == 0 || expected.damaged[k] > expected.damaged[k - 1]),
+            "a damaged line out of order or told otherwise");
+    }
+    check(expected.error == std::string(proto::kBackupDamagedAtLine) + std::to_string(expected.damaged.front()),
+          "the message names another line than the first damaged one");
     return;
   }
   const auto& presets = expected.collection->presets;
@@ -154,10 +165,11 @@ void check_restore(const PresetCollection& c, std::string_view word) {
   check(same(kept, expected), "restore keeps other presets than those listed");
 
   const auto event = fuzz::read_core_json(proto::backup_event(kept));
-  check(event && event->key_list() == "type,presets,scenes,text", "a backup event that is not its JSON");
+  check(event && event->key_list() == "type,presets,scenes,notes,text", "a backup event that is not its JSON");
   check(event->items[0].text == "backup" && event->items[1].text == std::to_string(kept.presets.size()) &&
             event->items[2].text == std::to_string(kept.scenes.size()) &&
-            event->items[3].text == proto::write_text(kept),
+            event->items[3].is(Kind::Array) && event->items[3].items.empty() &&
+            event->items[4].text == proto::write_text(kept),
         "a backup event that tells another collection");
 }
 

@@ -1,9 +1,9 @@
 #include "proto/src/catalog.hpp"
 
 #include <bitset>
-#include <charconv>
 #include <cmath>
 
+#include "proto/src/decimal.hpp"
 #include "proto/src/json.hpp"
 #include "proto/src/tag_scan.hpp"
 
@@ -28,15 +28,14 @@ std::uint16_t raw_default(float v) {
   return static_cast<std::uint16_t>(d);
 }
 
-std::optional<float> number(const Tag& tag, std::string_view key) {
-  auto text = tag.attribute(key);
-  return text ? read_float(*text) : std::nullopt;
-}
+using Attribute = std::optional<std::string_view>;
+
+std::optional<float> number(Attribute text) { return text ? read_float(*text) : std::nullopt; }
 
 // A shown bound must have a JSON number form, so one too large for a float
 // counts as missing.
-float shown_bound(const Tag& tag, std::string_view key, float fallback) {
-  auto v = number(tag, key);
+float shown_bound(Attribute text, float fallback) {
+  auto v = number(text);
   return v && std::isfinite(*v) ? *v : fallback;
 }
 
@@ -44,6 +43,36 @@ std::string decoded(const Tag& tag, std::string_view key, std::string_view fallb
   auto text = tag.attribute(key);
   return text ? decode_entities(*text) : std::string(fallback);
 }
+
+// The attributes a parameter reads, found in one pass over the tag's list;
+// the first of each name counts.
+struct ParamAttributes {
+  Attribute id, name, def, bind, display_min, display_max, min, max;
+
+  explicit ParamAttributes(const Tag& tag) {
+    for (const auto& [key, value] : tag.attributes) {
+      if (Attribute* slot = slot_of(key); slot && !*slot) *slot = value;
+    }
+  }
+
+ private:
+  Attribute* slot_of(std::string_view key) {
+    switch (key.size()) {
+      case 2:
+        return key == "ID" ? &id : nullptr;
+      case 3:
+        return key == "Min" ? &min : key == "Max" ? &max : nullptr;
+      case 4:
+        return key == "Name" ? &name : key == "bind" ? &bind : nullptr;
+      case 10:
+        return key == "DisplayMin" ? &display_min : key == "DisplayMax" ? &display_max : nullptr;
+      case 12:
+        return key == "DefaultValue" ? &def : nullptr;
+      default:
+        return nullptr;
+    }
+  }
+};
 
 // The file as it is read: the block in force, the model being built and
 // whether Menu items are being collected.
@@ -100,7 +129,7 @@ class Reader {
     auto raw_name = tag.attribute("Name");
     std::string_view trimmed = raw_name ? trim_space(*raw_name) : std::string_view();
     model.name = trimmed.empty()
-                     ? "User " + std::to_string(static_cast<std::uint16_t>(*child + 1))
+                     ? "User " + int_text(static_cast<std::uint16_t>(*child + 1))
                      : decode_entities(trimmed);
     model_ = std::move(model);
     used_.reset();
@@ -108,7 +137,8 @@ class Reader {
 
   bool add_param(const Tag& tag, ParamKind kind) {
     if (!model_) return false;
-    auto id = number(tag, "ID");
+    const ParamAttributes a(tag);
+    auto id = number(a.id);
     // IDs 1 to 15 name the values 0 to 14; the fraction is dropped.
     if (!id || !(*id >= 1) || !(*id < 16)) return false;
     // Each index is taken once per model; with all 256 taken there is no
@@ -118,22 +148,21 @@ class Reader {
     while (used_.test(index)) ++index;
     used_.set(index);
 
-    CatalogParam p;
+    CatalogParam& p = model_->params.emplace_back();
     p.i = index;
     p.kind = kind;
-    p.name = decoded(tag, "Name", "?");
-    auto def = number(tag, "DefaultValue");
+    p.name = a.name ? decode_entities(*a.name) : std::string("?");
+    auto def = number(a.def);
     p.def = def ? raw_default(*def) : 0;
-    if (auto bind = tag.attribute("bind")) p.follows = decode_entities(*bind);
+    if (a.bind) p.follows = decode_entities(*a.bind);
     if (kind == ParamKind::Range) {
-      p.smin = shown_bound(tag, "DisplayMin", 0);
-      p.smax = shown_bound(tag, "DisplayMax", 100);
-      auto lo = number(tag, "Min");
-      auto hi = number(tag, "Max");
+      p.smin = shown_bound(a.display_min, 0);
+      p.smax = shown_bound(a.display_max, 100);
+      auto lo = number(a.min);
+      auto hi = number(a.max);
       p.min = raw_bound(lo && hi ? *lo : p.smin);
       p.max = raw_bound(lo && hi ? *hi : p.smax);
     }
-    model_->params.push_back(std::move(p));
     return true;
   }
 
@@ -151,46 +180,6 @@ class Reader {
   bool list_box_ = false;
 };
 
-// The shortest digits that read back as the same float, written out in
-// plain decimal: 1e20 as 100000000000000000000, not as the float's exact
-// value 100000002004087734272 that fixed notation would give.
-std::string float_text(float v) {
-  if (v == 0) return "0";  // negative zero too
-  // A whole number below 2^24: floats lie at most 1 apart there, so its
-  // shortest digits are the number itself.
-  if (std::fabs(v) < 16777216.0f && v == std::trunc(v)) return std::to_string(static_cast<std::int32_t>(v));
-  char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
-  std::string_view sci(buf, static_cast<std::size_t>(end - buf));  // -d.ddde+XX
-  std::string out;
-  if (sci.front() == '-') {
-    out.push_back('-');
-    sci.remove_prefix(1);
-  }
-  std::size_t e = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, e)) {
-    if (c != '.') digits.push_back(c);
-  }
-  int exponent = 0;
-  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), exponent);
-  const int point = exponent + 1;  // digits before the decimal point
-  const int n = static_cast<int>(digits.size());
-  if (point <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-point), '0');
-    out += digits;
-  } else if (point >= n) {
-    out += digits;
-    out.append(static_cast<std::size_t>(point - n), '0');
-  } else {
-    out.append(digits, 0, static_cast<std::size_t>(point));
-    out.push_back('.');
-    out.append(digits, static_cast<std::size_t>(point));
-  }
-  return out;
-}
-
 std::string_view kind_name(ParamKind kind) {
   switch (kind) {
     case ParamKind::Range:
@@ -203,23 +192,44 @@ std::string_view kind_name(ParamKind kind) {
   return "range";
 }
 
-void write_param(Json& j, const CatalogParam& p) {
-  j.object().num("i", p.i).str("name", p.name).num("def", p.def).key("follows");
+// The catalog's JSON has one fixed shape, so it is written straight into
+// the text, each run of punctuation and keys in one piece.
+void append_number(std::string& out, std::uint64_t n) { append_int(out, n); }
+
+void write_param(std::string& out, const CatalogParam& p) {
+  out += "{\"i\":";
+  append_number(out, p.i);
+  out += ",\"name\":";
+  append_json_string(out, p.name);
+  out += ",\"def\":";
+  append_number(out, p.def);
+  out += ",\"follows\":";
   if (p.follows) {
-    j.str(*p.follows);
+    append_json_string(out, *p.follows);
   } else {
-    j.null();
+    out += "null";
   }
-  j.str("type", kind_name(p.kind));
+  out += ",\"type\":\"";
+  out += kind_name(p.kind);
+  out += '"';
   if (p.kind == ParamKind::Range) {
-    j.num("min", p.min).num("max", p.max);
-    j.key("smin").raw(float_text(p.smin)).key("smax").raw(float_text(p.smax));
+    out += ",\"min\":";
+    append_number(out, p.min);
+    out += ",\"max\":";
+    append_number(out, p.max);
+    out += ",\"smin\":";
+    out += float_text(p.smin);
+    out += ",\"smax\":";
+    out += float_text(p.smax);
   } else if (p.kind == ParamKind::Choice) {
-    j.key("choices").array();
-    for (const auto& c : p.choices) j.str(c);
-    j.end();
+    out += ",\"choices\":[";
+    for (std::size_t k = 0; k < p.choices.size(); ++k) {
+      if (k > 0) out += ',';
+      append_json_string(out, p.choices[k]);
+    }
+    out += ']';
   }
-  j.end();
+  out += '}';
 }
 
 }  // namespace
@@ -243,20 +253,29 @@ std::optional<std::string> catalog_json(const Catalog& catalog) {
   std::size_t params = 0;
   for (const auto& models : catalog.blocks)
     for (const auto& m : models) params += 1 + m.params.size();
-  Json j;
-  j.reserve(160 * params);  // about what a parameter takes
-  j.array();
-  for (const auto& models : catalog.blocks) {
-    j.array();
-    for (const auto& m : models) {
-      j.object().num("code", m.code).str("name", m.name).key("params").array();
-      for (const auto& p : m.params) write_param(j, p);
-      j.end().end();
+  std::string out;
+  out.reserve(160 * params);  // about what a parameter takes
+  out += '[';
+  for (std::size_t b = 0; b < catalog.blocks.size(); ++b) {
+    out += b > 0 ? ",[" : "[";
+    const auto& models = catalog.blocks[b];
+    for (std::size_t k = 0; k < models.size(); ++k) {
+      const CatalogModel& m = models[k];
+      out += k > 0 ? ",{\"code\":" : "{\"code\":";
+      append_number(out, m.code);
+      out += ",\"name\":";
+      append_json_string(out, m.name);
+      out += ",\"params\":[";
+      for (std::size_t n = 0; n < m.params.size(); ++n) {
+        if (n > 0) out += ',';
+        write_param(out, m.params[n]);
+      }
+      out += "]}";
     }
-    j.end();
+    out += ']';
   }
-  j.end();
-  return j.take();
+  out += ']';
+  return out;
 }
 
 std::optional<std::string> catalog(std::string_view bytes) { return catalog_json(scan_catalog(bytes)); }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "proto/src/decimal.hpp"
+
 namespace proto {
 namespace {
 
@@ -17,20 +19,34 @@ std::int32_t round_to_int32(double raw) {
 // Raw steps are 1 Hz up to 1000 Hz and 100 Hz above.
 std::string frequency(std::int64_t r) {
   const std::int64_t f = r - 100 <= 1000 ? r - 100 : 100 * (r - 1090);
-  if (f >= 1000) return std::to_string(f / 1000) + "." + std::to_string(f / 100 % 10) + " kHz";
-  return std::to_string(f) + " Hz";
+  std::string out = int_text(f >= 1000 ? f / 1000 : f);
+  if (f >= 1000) {
+    out += '.';
+    out += static_cast<char>('0' + f / 100 % 10);
+    out += " kHz";
+  } else {
+    out += " Hz";
+  }
+  return out;
 }
 
 std::string gain(std::int64_t r) {
   const std::int64_t db = r - 112;
-  return (db >= 0 ? "+" : "") + std::to_string(db) + " dB";
+  std::string out = db >= 0 ? "+" : "";
+  out += int_text(db);
+  out += " dB";
+  return out;
 }
 
 // Tenths; a value below the entry's range keeps its sign in front.
 std::string q_value(std::int64_t r) {
   const std::int64_t q = r - 99;
   const std::int64_t a = q < 0 ? -q : q;
-  return (q < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
+  std::string out = q < 0 ? "-" : "";
+  out += int_text(a / 10);
+  out += '.';
+  out += static_cast<char>('0' + a % 10);
+  return out;
 }
 
 }  // namespace
@@ -45,7 +61,7 @@ std::string eq_text(std::int32_t band, double raw) {
     case 3:
       return q_value(r);
     case 7:
-      return std::to_string(r - 100);
+      return int_text(r - 100);
     default:
       return gain(r);
   }

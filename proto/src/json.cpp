@@ -1,9 +1,10 @@
 #include "proto/src/json.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
+
+#include "proto/src/decimal.hpp"
 
 namespace proto {
 
@@ -111,8 +112,7 @@ Json& Json::str(std::string_view s) {
 
 Json& Json::num(std::uint64_t n) {
   before_value();
-  char digits[20];
-  out_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  append_int(out_, n);
   return *this;
 }
 

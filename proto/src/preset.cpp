@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "proto/src/decimal.hpp"
 #include "proto/src/frame.hpp"
 #include "proto/src/json.hpp"
 
@@ -46,11 +47,11 @@ std::string preset_name(const Record& r) {
 
 std::string patch_label(unsigned bank, unsigned patch) {
   std::string label(bank != 0 ? "P" : "F");
-  const std::string group = std::to_string(patch / 3 + 1);
+  const std::string group = int_text(patch / 3 + 1);
   if (group.size() < 2) label.push_back('0');
   label += group;
   label.push_back('-');
-  label += std::to_string(patch % 3 + 1);
+  label += int_text(patch % 3 + 1);
   return label;
 }
 

@@ -46,14 +46,16 @@ bool body_fits_header(ByteView body, const SceneHeader& header) {
          le16(body, 2) == le16(header, kBodyId) && le16(header, kBodyCheck) == scene_check_value(body);
 }
 
+bool has_scene_mark(ByteView h) { return h.size() >= 2 && h[0] == kHeaderMark[0] && h[1] == kHeaderMark[1]; }
+
 std::optional<SceneRecord> scene_record_from(ByteView header, std::optional<ByteView> body) {
   if (!is_scene_header(header)) return std::nullopt;
   SceneRecord r;
   std::copy(header.begin(), header.end(), r.header.begin());
-  if (scene_header_has_body(r.header) && body && body_fits_header(*body, r.header)) {
-    r.body.emplace();
-    std::copy(body->begin(), body->end(), r.body->begin());
-  }
+  if (!scene_header_has_body(r.header)) return r;
+  if (!body || !body_fits_header(*body, r.header)) return std::nullopt;
+  r.body.emplace();
+  std::copy(body->begin(), body->end(), r.body->begin());
   return r;
 }
 

@@ -52,9 +52,16 @@ bool scene_header_has_body(const SceneHeader& header);
 // The body's mark, its identifier and check value as the header gives them.
 bool body_fits_header(ByteView body, const SceneHeader& header);
 
-// The record a header and a body read from the pedal make: nothing when the
-// header fails its rules; the header alone when it names no body, or when
-// the body is missing or fails its rules.
+// Whether the bytes begin with the header's mark: a header that carries it
+// but fails its other rules arrived damaged; without it the pedal holds no
+// scene data for the preset.
+bool has_scene_mark(ByteView header);
+
+// The record a header and a body read from the pedal make: the header alone
+// when it names no body, the header with its body when the body fits it, and
+// nothing when either fails its rules. A header that names a body is never
+// kept without one: written back, it would leave the preset with only its
+// base scene.
 std::optional<SceneRecord> scene_record_from(ByteView header, std::optional<ByteView> body);
 
 // Two records hold the same scenes when header bytes 0..19 agree and either

@@ -1,7 +1,9 @@
 #include "proto/src/tag_scan.hpp"
 
+#include "proto/src/byte_find.hpp"
+#include "proto/src/decimal.hpp"
+
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace proto {
@@ -79,43 +81,14 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   text = std::move(out);
 }
 
-bool is_ascii(std::string_view text) {
-  // Eight bytes at a time: none of them has its top bit set.
+// first_space for text known to be ASCII.
+std::size_t first_ascii_space(std::string_view text) {
   std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080ull) return false;
-  }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  }
-  return true;
+  while (i < text.size() && !is_ascii_space(static_cast<unsigned char>(text[i]))) ++i;
+  return i;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The decimal grammar that read_float accepts, so that strtof never sees
-// hexadecimal, "inf", "nan" or trailing text.
-bool is_decimal(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t exponent_digits = 0;
-    while (i < t.size() && is_digit(t[i])) ++i, ++exponent_digits;
-    if (exponent_digits == 0) return false;
-  }
-  return i == t.size();
-}
 
 }  // namespace
 
@@ -160,56 +133,11 @@ std::optional<std::uint16_t> read_u16(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-// The float of a decimal that is_decimal accepted, when one multiplication
-// or division gives it correctly rounded: digits whose value fits in 24 bits
-// and a power of ten from 10^-10 to 10^10, both exact in a float, so that
-// the one rounding is the only one (as strtof rounds).
-std::optional<float> exact_float(std::string_view t) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (t[i] == '+' || t[i] == '-') negative = t[i++] == '-';
-  std::uint32_t digits = 0;  // at most 2^24: every such integer is exact in a float
-  int scale = 0;
-  bool point = false;
-  for (; i < t.size() && (is_digit(t[i]) || t[i] == '.'); ++i) {
-    if (t[i] == '.') {
-      point = true;
-      continue;
-    }
-    if (digits == 0 && t[i] == '0') {
-      if (point) --scale;
-      continue;
-    }
-    digits = digits * 10 + static_cast<std::uint32_t>(t[i] - '0');
-    if (digits > (1u << 24)) return std::nullopt;
-    if (point) --scale;
-  }
-  if (i < t.size()) {  // the exponent
-    ++i;
-    bool down = false;
-    if (t[i] == '+' || t[i] == '-') down = t[i++] == '-';
-    int e = 0;
-    for (; i < t.size(); ++i) {
-      if (e > 100) return std::nullopt;
-      e = e * 10 + (t[i] - '0');
-    }
-    scale += down ? -e : e;
-  }
-  if (digits == 0) return negative ? -0.0f : 0.0f;
-  if (scale < -10 || scale > 10) return std::nullopt;
-  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  float v = static_cast<float>(digits);
-  v = scale >= 0 ? v * kPowers[scale] : v / kPowers[-scale];
-  return negative ? -v : v;
-}
-
 std::optional<float> read_float(std::string_view text) {
-  std::string_view t = trim_space(text);
-  if (!is_decimal(t)) return std::nullopt;
-  if (auto v = exact_float(t)) return v;
-  // strtof rounds correctly and gives an infinity on overflow; errno is of
-  // no interest here.
-  return std::strtof(std::string(t).c_str(), nullptr);
+  // Numbers in a model list come without blanks around them.
+  const bool bare = !text.empty() && static_cast<unsigned char>(text.front()) - 0x21u < 0x5Fu &&
+                    static_cast<unsigned char>(text.back()) - 0x21u < 0x5Fu;
+  return decimal_float(bare ? text : trim_space(text));
 }
 
 std::optional<std::string_view> Tag::attribute(std::string_view key) const {
@@ -220,47 +148,42 @@ std::optional<std::string_view> Tag::attribute(std::string_view key) const {
 }
 
 const Tag* TagScanner::next() {
+  const char* const begin = bytes_.data();
+  const char* const end = begin + bytes_.size();
   while (true) {
-    std::size_t open = bytes_.find('<', pos_);
-    if (open == std::string_view::npos) {
+    const char* open = find_byte(begin + pos_, end, '<');
+    if (open == end) {
       pos_ = bytes_.size();
       return nullptr;
     }
-    if (bytes_.substr(open + 1, 3) == "!--") {
-      std::size_t end = bytes_.find("-->", open + 4);
-      if (end == std::string_view::npos) {
+    const std::size_t at = static_cast<std::size_t>(open - begin);
+    if (bytes_.substr(at + 1, 3) == "!--") {
+      std::size_t close = bytes_.find("-->", at + 4);
+      if (close == std::string_view::npos) {
         pos_ = bytes_.size();
         return nullptr;
       }
-      pos_ = end + 3;
+      pos_ = close + 3;
       continue;
     }
-    // The tag ends at the first ">" outside double quotes. Quoted values
-    // are hopped over; the ">" is looked for again only when one of them
-    // covered the one found.
-    std::size_t from = open + 1, close = bytes_.find('>', from);
-    while (close != std::string_view::npos) {
-      const void* quote = std::memchr(bytes_.data() + from, '"', close - from);
-      if (quote == nullptr) break;
-      const auto opened = static_cast<std::size_t>(static_cast<const char*>(quote) - bytes_.data());
-      const std::size_t end_quote = bytes_.find('"', opened + 1);
-      if (end_quote == std::string_view::npos) {
-        close = std::string_view::npos;
-        break;
-      }
-      from = end_quote + 1;
-      if (end_quote > close) close = bytes_.find('>', from);
+    // The tag ends at the first ">" outside double quotes: each quoted
+    // value is hopped over whole.
+    const char* close = find_either(open + 1, end, '>', '"');
+    while (close != end && *close == '"') {
+      const char* end_quote = find_byte(close + 1, end, '"');
+      close = end_quote == end ? end : find_either(end_quote + 1, end, '>', '"');
     }
-    if (close == std::string_view::npos) {
+    if (close == end) {
       pos_ = bytes_.size();
       return nullptr;
     }
-    pos_ = close + 1;
+    pos_ = static_cast<std::size_t>(close - begin) + 1;
 
-    std::string_view raw = bytes_.substr(open + 1, close - open - 1);
+    std::string_view raw(open + 1, static_cast<std::size_t>(close - open - 1));
     if (!raw.empty() && (raw.front() == '!' || raw.front() == '?')) continue;
     std::string_view t = raw;
-    if (!is_ascii(raw)) {
+    const bool ascii = !word::any_high(raw.data(), raw.data() + raw.size());
+    if (!ascii) {
       text_ = valid_utf8(raw);
       t = text_;
     }
@@ -272,20 +195,25 @@ const Tag* TagScanner::next() {
     while (!t.empty() && t.front() == '/') t.remove_prefix(1);
     while (!t.empty() && t.back() == '/') t.remove_suffix(1);
 
-    std::size_t name_end = first_space(t);
+    std::size_t name_end = ascii ? first_ascii_space(t) : first_space(t);
     tag.name = t.substr(0, name_end);
-    std::string_view rest = t.substr(name_end);
-    std::size_t at = 0;
+    const char* p = t.data() + name_end;
+    const char* const stop = t.data() + t.size();
     while (true) {
-      std::size_t eq = rest.find('=', at);
-      if (eq == std::string_view::npos) break;
-      std::string_view key = trim_space(rest.substr(at, eq - at));
-      std::size_t quote = skip_space(rest, eq + 1);
-      if (quote >= rest.size() || rest[quote] != '"') break;
-      std::size_t end = rest.find('"', quote + 1);
-      if (end == std::string_view::npos) break;
-      tag.attributes.emplace_back(key, rest.substr(quote + 1, end - quote - 1));
-      at = end + 1;
+      const char* eq = find_byte(p, stop, '=');
+      if (eq == stop) break;
+      const std::string_view key = trim_space(std::string_view(p, static_cast<std::size_t>(eq - p)));
+      const char* quote = eq + 1;
+      if (ascii) {
+        while (quote < stop && is_ascii_space(static_cast<unsigned char>(*quote))) ++quote;
+      } else {
+        quote = t.data() + skip_space(t, static_cast<std::size_t>(quote - t.data()));
+      }
+      if (quote >= stop || *quote != '"') break;
+      const char* value_end = find_byte(quote + 1, stop, '"');
+      if (value_end == stop) break;
+      tag.attributes.emplace_back(key, std::string_view(quote + 1, static_cast<std::size_t>(value_end - quote - 1)));
+      p = value_end + 1;
     }
     return &tag;
   }

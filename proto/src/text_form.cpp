@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "proto/src/decimal.hpp"
 #include "proto/src/hex.hpp"
 #include "proto/src/json.hpp"
 
@@ -109,7 +110,7 @@ bool take_scenes(PresetCollection& c, std::string_view rest) {
   return c.scenes.emplace(static_cast<std::uint8_t>(*patch), record).second;
 }
 
-ParsedText failed(std::string message) { return {std::nullopt, std::move(message)}; }
+ParsedText failed(std::string message) { return {std::nullopt, std::move(message), {}}; }
 
 }  // namespace
 
@@ -129,7 +130,7 @@ std::string write_text(const PresetCollection& c) {
     out += '\n';
   }
   for (const auto& [patch, scenes] : c.scenes) {
-    out += "scenes " + std::to_string(patch) + " ";
+    out += "scenes " + int_text(patch) + " ";
     append_hex(out, scenes.header);
     out += ' ';
     if (scenes.body) {
@@ -139,7 +140,7 @@ std::string write_text(const PresetCollection& c) {
     }
     out += '\n';
   }
-  out += "end " + std::to_string(c.presets.size()) + "\n";
+  out += "end " + int_text(c.presets.size()) + "\n";
   return out;
 }
 
@@ -150,6 +151,12 @@ ParsedText parse_text(std::string_view text) {
 
   PresetCollection c;
   std::set<std::uint8_t> patches;
+  std::vector<std::size_t> damaged;
+  const auto refused_for_damage = [&damaged] {
+    ParsedText refused = failed(std::string(kBackupDamagedAtLine) + int_text(damaged.front()));
+    refused.damaged = std::move(damaged);
+    return refused;
+  };
   while (const auto line = lines.next()) {
     const std::size_t sp = line->find(' ');
     const std::string_view keyword = line->substr(0, sp);
@@ -164,12 +171,16 @@ ParsedText parse_text(std::string_view text) {
     } else if (keyword == "scenes") {
       good = take_scenes(c, rest);
     } else if (keyword == "end") {
+      if (!damaged.empty()) return refused_for_damage();
       const auto count = decimal(rest, 1000000000000000000u);
       if (!count || *count != c.presets.size()) return failed(std::string(kBackupIncomplete));
-      return {std::move(c), {}};
+      return {std::move(c), {}, {}};
     }
-    if (!good) return failed(std::string(kBackupDamagedAtLine) + std::to_string(lines.number()));
+    // A damaged line changes nothing in c, so the lines after it read as
+    // they would without it.
+    if (!good) damaged.push_back(lines.number());
   }
+  if (!damaged.empty()) return refused_for_damage();
   return failed(std::string(kBackupIncomplete));
 }
 

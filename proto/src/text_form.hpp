@@ -43,6 +43,10 @@ std::string write_text(const PresetCollection& collection);
 struct ParsedText {
   std::optional<PresetCollection> collection;
   std::string error;
+  // When the text is refused for damaged lines: every such line's number, in
+  // order (the error names the first). The parse goes on past a damaged line
+  // so that one reading finds them all.
+  std::vector<std::size_t> damaged;
 };
 
 // Blank lines are skipped and lines are trimmed; lines are counted among the

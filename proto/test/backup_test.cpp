@@ -42,13 +42,35 @@ TEST(BackupInfo, AnswersTheParsersMessage) {
   EXPECT_EQ(backup_info("something else\n"), R"({"error":"this is not an KJU Ampero Mini backup"})");
   EXPECT_EQ(backup_info("KJU-AMPERO-MINI-BACKUP 1\n"), R"({"error":"the backup file is incomplete"})");
   EXPECT_EQ(backup_info("KJU-AMPERO-MINI-BACKUP 1\npreset 00\nend 1\n"),
-            R"({"error":"the backup is damaged at line 2"})");
+            R"({"error":"the backup is damaged at line 2","damaged":[2]})");
+  EXPECT_EQ(backup_info("KJU-AMPERO-MINI-BACKUP 1\npreset 00\nglobals 0\npreset 01\nend 1\n"),
+            R"({"error":"the backup is damaged at line 2","damaged":[2,3,4]})");
 }
 
 TEST(BackupInfo, InvalidUtf8CountsAsAnEmptyText) {
   const std::string good = write_text(backup_of({1}));
   EXPECT_EQ(backup_info(good + "\xC3"), R"({"error":"this is not an KJU Ampero Mini backup"})");
   EXPECT_EQ(backup_info(good + "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB8"), backup_info(good));
+}
+
+TEST(TextPresets, GivesEachPresetInItsJsonFormWithItsScenes) {
+  PresetCollection c = backup_of({3, 0});
+  c.presets[0][3] = 77;  // volume
+  c.scenes[3] = fixture::scenes_with_body(2, 2);
+  const std::string json = text_presets(write_text(c));
+  const std::string first = R"({"presets":[{"patch":3,"preset":)" + preset_json(c.presets[0]) + R"(,"scenes":{"present":)";
+  ASSERT_EQ(json.rfind(first, 0), 0u) << json;
+  EXPECT_NE(json.find(R"("volume":77)"), std::string::npos);
+  EXPECT_NE(json.find(R"("names":[0,3,14,7],"colours":[7,0,1,2],"contents":"a0a0a0a0a0a0a0a0)"), std::string::npos);
+  // Header bytes 4..11 and the 882 body bytes past the identifier.
+  const auto contents = json.find(R"("contents":")") + 12;
+  EXPECT_EQ(json.find('"', contents) - contents, 2 * (8 + 882));
+  EXPECT_NE(json.find(R"({"patch":0,"preset":)" + preset_json(c.presets[1]) + R"(,"scenes":null})"), std::string::npos);
+}
+
+TEST(TextPresets, AnswersTheParsersMessage) {
+  EXPECT_EQ(text_presets("something else\n"), R"({"error":"this is not an KJU Ampero Mini backup"})");
+  EXPECT_EQ(text_presets("KJU-AMPERO-MINI-BACKUP 1\nend 0\n"), R"({"presets":[]})");
 }
 
 TEST(Utf8, RefusesBrokenAndOverlongSequences) {
@@ -116,7 +138,11 @@ TEST(BackupEvent, CountsPresetsAndScenesAndCarriesTheText) {
       quoted += ch;
     }
   }
-  EXPECT_EQ(backup_event(c), R"({"type":"backup","presets":2,"scenes":1,"text":")" + quoted + "\"}");
+  EXPECT_EQ(backup_event(c), R"({"type":"backup","presets":2,"scenes":1,"notes":[],"text":")" + quoted + "\"}");
+  const std::uint8_t unread[] = {0, 30};
+  EXPECT_EQ(backup_event(c, unread),
+            R"({"type":"backup","presets":2,"scenes":1,"notes":["P01-1: its scenes could not be read (damaged answers) and are not in this file.",)"
+            R"("P11-1: its scenes could not be read (damaged answers) and are not in this file."],"text":")" + quoted + "\"}");
 }
 
 TEST(Export, PlacesTheRecordInTheUserSlotAndLabelsTheSlotRead) {
@@ -138,24 +164,37 @@ TEST(Export, PlacesTheRecordInTheUserSlotAndLabelsTheSlotRead) {
   EXPECT_TRUE(exported_event(1, 12, user).starts_with(R"({"type":"exported","label":"P05-1","name":"U","text":)"));
 }
 
+// A preset that did not read back as written is never also called checked.
 TEST(ImportSummary, SaysWhatWasWrittenRestoredLeftOutAndDiffers) {
   struct Case {
     ImportTally tally;
     const char* message;
   };
   const Case cases[] = {
-      {{1, 1, 13, 0, 0, {}}, "P05-2 written and checked."},
-      {{1, 1, 13, 1, 0, {}}, "P05-2 written and checked. Scenes restored: 1."},
-      {{1, 0, 13, 0, 0, {}}, "0 of 1 presets imported and checked."},
-      {{3, 1, 0, 0, 0, {}}, "1 of 3 presets imported and checked."},
-      {{3, 3, 0, 0, 0, {1}}, "3 of 3 presets imported and checked. Read back differently: P01-2."},
-      {{99, 99, 0, 4, 2, {1, 9}},
-       "99 of 99 presets imported and checked. Scenes restored: 4. Scenes left out (needs KJU STUDIO 1.1): 2."
-       " Read back differently: P01-2, P04-1."},
+      {{1, 1, 13, 0, 0, {}, {}}, "P05-2 written and checked."},
+      {{1, 1, 13, 1, 0, {}, {}}, "P05-2 written and checked. Scenes restored: 1."},
+      {{1, 1, 89, 0, 0, {89}, {}},
+       "P30-3 written, but it reads back differently: a knob may have been turned on the pedal. Import it again."},
+      {{1, 1, 89, 0, 1, {89}, {}},
+       "P30-3 written, but it reads back differently: a knob may have been turned on the pedal. Import it again."
+       " Scenes left out (needs KJU STUDIO 1.1): 1."},
+      {{1, 1, 2, 0, 0, {}, {2}}, "P01-3: restored without its scenes: knobs were turned on the pedal while they were written."},
+      {{1, 0, 13, 0, 0, {}, {}}, "0 of 1 presets imported and checked."},
+      {{3, 1, 0, 0, 0, {}, {}}, "1 of 3 presets imported and checked."},
+      {{3, 3, 0, 0, 0, {1}, {}},
+       "3 of 3 presets imported; 2 of them read back as written. Read back differently: P01-2."
+       " A knob may have been turned on the pedal. Import it again."},
+      {{5, 5, 0, 2, 0, {}, {2, 96}},
+       "5 of 5 presets imported; 3 of them read back as written. Scenes restored: 2."
+       " P01-3: restored without its scenes: knobs were turned on the pedal while they were written."
+       " P33-1: restored without its scenes: knobs were turned on the pedal while they were written."},
+      {{99, 99, 0, 4, 2, {1, 9}, {}},
+       "99 of 99 presets imported; 97 of them read back as written. Scenes restored: 4. Scenes left out (needs KJU STUDIO 1.1): 2."
+       " Read back differently: P01-2, P04-1. A knob may have been turned on the pedal. Import them again."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(import_summary(c.tally), c.message);
-    EXPECT_EQ(c.tally.ok(), c.tally.differ.empty());
+    EXPECT_EQ(c.tally.ok(), c.tally.differ.empty() && c.tally.without_scenes.empty());
   }
 }
 

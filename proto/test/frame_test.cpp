@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "proto/src/nibble.hpp"
 
 namespace proto {
 namespace {
 
+// Sized once: growing the head's eight bytes by insert() makes GCC 12 warn
+// of a copy out of bounds that the reallocation never does.
 Bytes head_plus(std::initializer_list<std::uint8_t> rest) {
-  Bytes b(kHead.begin(), kHead.end());
-  b.insert(b.end(), rest);
+  Bytes b(kHead.size() + rest.size());
+  std::copy(kHead.begin(), kHead.end(), b.begin());
+  std::copy(rest.begin(), rest.end(), b.begin() + static_cast<std::ptrdiff_t>(kHead.size()));
   return b;
 }
 

@@ -52,7 +52,9 @@ TEST(SceneHeader, BreakingAnyRuleMakesItNoHeader) {
   EXPECT_FALSE(is_scene_header(ByteView(good).first(25)));
 }
 
-TEST(SceneRecordFrom, KeepsAGoodBodyAndDropsABadOne) {
+// A header that names a body is only ever kept with it: written back alone
+// it would leave the preset with its base scene only.
+TEST(SceneRecordFrom, KeepsAGoodBodyAndNeverAHeaderThatLostItsBody) {
   const SceneBody b = body(0x1234, 9);
   const SceneHeader h = header(0x0B, &b);
   SceneBody other_id = b;
@@ -68,18 +70,19 @@ TEST(SceneRecordFrom, KeepsAGoodBodyAndDropsABadOne) {
   EXPECT_EQ(*good->body, b);
   EXPECT_EQ(good->header, h);
 
-  for (const SceneBody* bad : {&other_id, &other_contents, &wrong_mark}) {
-    const auto r = scene_record_from(h, ByteView(*bad));
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->header, h);
-    EXPECT_FALSE(r->body);
-  }
-  const auto short_body = scene_record_from(h, ByteView(b).first(885));
-  ASSERT_TRUE(short_body);
-  EXPECT_FALSE(short_body->body);
-  const auto no_body = scene_record_from(h, std::nullopt);
-  ASSERT_TRUE(no_body);
-  EXPECT_FALSE(no_body->body);
+  for (const SceneBody* bad : {&other_id, &other_contents, &wrong_mark}) EXPECT_FALSE(scene_record_from(h, ByteView(*bad)));
+  EXPECT_FALSE(scene_record_from(h, ByteView(b).first(885)));
+  EXPECT_FALSE(scene_record_from(h, std::nullopt));
+}
+
+TEST(SceneMark, TellsADamagedHeaderFromNone) {
+  SceneHeader damaged = header(3);
+  damaged[25] ^= 1;
+  EXPECT_FALSE(is_scene_header(damaged));
+  EXPECT_TRUE(has_scene_mark(damaged));
+  const SceneHeader none{};
+  EXPECT_FALSE(has_scene_mark(none));
+  EXPECT_FALSE(has_scene_mark(ByteView(damaged).first(1)));
 }
 
 TEST(SceneRecordFrom, MaskOneNamesNoBodyAndABadHeaderNoRecord) {

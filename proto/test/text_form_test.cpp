@@ -140,7 +140,27 @@ TEST(TextForm, DamagedLinesAreReportedByTheirNumberAmongNonBlankLines) {
     const auto parsed = parse_text(text);
     EXPECT_FALSE(parsed.collection) << c.what;
     EXPECT_EQ(parsed.error, "the backup is damaged at line 4") << c.what;
+    EXPECT_EQ(parsed.damaged, std::vector<std::size_t>{4}) << c.what;
   }
+}
+
+TEST(TextForm, OneReadingFindsEveryDamagedLine) {
+  // A damaged preset, a damaged scenes line and a preset of a patch already
+  // taken: the parse goes on past each, so the lines after read as sound.
+  const std::string text = kHeaderLine + "\n" + preset_line(1) + "\npreset 00\n" + preset_line(2) + "\nscenes 2 zz -\n" +
+                           preset_line(1) + "\n" + preset_line(3) + "\nend 5\n";
+  const auto parsed = parse_text(text);
+  EXPECT_FALSE(parsed.collection);
+  EXPECT_EQ(parsed.error, "the backup is damaged at line 3");
+  EXPECT_EQ(parsed.damaged, (std::vector<std::size_t>{3, 5, 6}));
+
+  // Damage without an end line is still told as damage, with every line.
+  const auto cut = parse_text(kHeaderLine + "\n" + preset_line(1) + "\npreset 00\n" + preset_line(2) + "\nglobals 1\n");
+  EXPECT_EQ(cut.error, "the backup is damaged at line 3");
+  EXPECT_EQ(cut.damaged, (std::vector<std::size_t>{3, 5}));
+
+  // A sound text lists none.
+  EXPECT_TRUE(parse_text(kHeaderLine + "\n" + preset_line(1) + "\nend 1\n").damaged.empty());
 }
 
 TEST(TextForm, TheEndLineMustCountThePresetLines) {

@@ -42,16 +42,17 @@ std::vector<std::string_view> words(std::string_view head) {
   return out;
 }
 
-// The head split at the first `count` single blanks; the last piece is the rest.
-std::optional<std::vector<std::string_view>> blank_pieces(std::string_view head, int count) {
-  std::vector<std::string_view> out;
+// The head split at the first `count` (at most 3) single blanks; the last
+// piece is the rest.
+std::optional<std::array<std::string_view, 4>> blank_pieces(std::string_view head, int count) {
+  std::array<std::string_view, 4> out;
   for (int k = 0; k < count; ++k) {
     auto at = head.find(' ');
     if (at == std::string_view::npos) return std::nullopt;
-    out.push_back(head.substr(0, at));
+    out[static_cast<std::size_t>(k)] = head.substr(0, at);
     head.remove_prefix(at + 1);
   }
-  out.push_back(head);
+  out[static_cast<std::size_t>(count)] = head;
   return out;
 }
 

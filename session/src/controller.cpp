@@ -133,16 +133,29 @@ Task<std::optional<KjuInfo>> Controller::probe_kju() {
 
 void Controller::queue_names(std::uint8_t bank) {
   const std::uint8_t b = bank != 0 ? 1 : 0;
-  // Built anew rather than erased from: the same result, and much less code
-  // in core.wasm than the deque's erase.
-  decltype(names_queue_) queue;
-  for (const auto& pair : names_queue_)
-    if (pair.first != b) queue.push_back(pair);
-  for (std::uint8_t patch = 0; patch < 99; ++patch) queue.emplace_back(b, patch);
-  names_queue_.swap(queue);
+  std::erase_if(names_queue_, [b](const auto& pair) { return pair.first == b; });
+  for (std::uint8_t patch = 0; patch < 99; ++patch) names_queue_.emplace_back(b, patch);
 }
 
 // ---- keeping the picture current ----------------------------------------
+
+// The stored order is taken for a hidden one only when nothing else differs:
+// an edit buffer that differs may have had its chain moved too, and drawing
+// the stored order then shows what the pedal may not hold.
+event::Stored compare_with_stored(proto::Record& current, const proto::Record& stored) {
+  event::Stored said;
+  said.known = true;
+  if (proto::preset_chain(current)) {
+    said.saved = proto::sounds_the_same(current, stored, false);
+    return said;
+  }
+  proto::Record probe = current;
+  if (auto chain = proto::preset_chain(stored)) proto::set_chain(probe, *chain);
+  said.saved = proto::sounds_the_same(probe, stored, false);
+  if (said.saved) current = probe;
+  else said.chain_unknown = true;
+  return said;
+}
 
 Task<Status> Controller::refresh() {
   refresh_time_.reset();
@@ -151,8 +164,10 @@ Task<Status> Controller::refresh() {
   if (!current) co_return current.take_failure();
   ReadPreset& cur = *current;
 
-  // The current-preset read does not carry the chain order: take it from
-  // what "chain" set on this slot, or else from the stored preset.
+  // The current-preset read may not carry the chain order: take it from
+  // what "chain" set on this slot, or else from the stored preset, which is
+  // read anyway to say whether the edit buffer is what is stored.
+  event::Stored stored_said;
   const auto& remembered = pedal_.remembered_chain;
   if (remembered && remembered->bank == cur.bank && remembered->patch == cur.patch) {
     proto::set_chain(cur.record, remembered->order);
@@ -160,9 +175,9 @@ Task<Status> Controller::refresh() {
     pedal_.remembered_chain.reset();
     auto stored = co_await read_preset(pedal_, Slot{cur.bank, cur.patch});
     if (!stored) co_return stored.take_failure();
-    if (auto chain = proto::preset_chain(stored->record)) proto::set_chain(cur.record, *chain);
+    stored_said = compare_with_stored(cur.record, stored->record);
   }
-  emit(event::current(cur.bank, cur.patch, cur.record));
+  emit(event::current(cur.bank, cur.patch, cur.record, stored_said));
 
   if (pedal_.kju && pedal_.kju->scenes()) {
     last_status_poll_ = s_.now();
@@ -191,7 +206,7 @@ Task<Status> Controller::idle_pass() {
 
   if (!names_queue_.empty()) {
     const auto [bank, patch] = names_queue_.front();
-    names_queue_.pop_front();
+    names_queue_.erase(names_queue_.begin());
     auto preset = co_await read_preset(pedal_, Slot{bank, patch});
     if (!preset) co_return preset.take_failure();
     emit(event::name(bank, patch, proto::preset_name(preset->record)));

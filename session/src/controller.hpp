@@ -25,6 +25,7 @@
 // in `report` and nowhere else.
 #include <cstdint>
 #include <deque>
+#include <vector>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "proto/src/scene_data.hpp"
 #include "proto/src/text_form.hpp"
 #include "session/src/command.hpp"
+#include "session/src/events.hpp"
 #include "session/src/pedal.hpp"
 #include "session/src/services.hpp"
 
@@ -76,7 +78,7 @@ class Controller {
   Task<Status> copy(const Command& c);
   Task<Status> paste(const Command& c);
   Task<Status> scene(const Command& c);
-  Task<bool> tempo_is_global();
+  Task<Result<bool>> tempo_is_global();
 
   // User files (controller_files.cpp).
   Task<Status> file_put(const Command& c);
@@ -90,8 +92,15 @@ class Controller {
   Task<Status> backup();
   Task<Status> restore(const Command& c);
   Task<Status> import(const proto::PresetCollection& collection);
-  Task<Result<bool>> write_and_check(const proto::Record& record, std::uint8_t patch,
-                                     const proto::SceneRecord* scenes, bool ignore_tempo);
+  // How a slot read back after a write: its preset, and its scenes.
+  struct ReadBack {
+    bool preset = false, scenes = true;
+    bool same() const { return preset && scenes; }
+  };
+  Task<Result<ReadBack>> write_and_check(const proto::Record& record, std::uint8_t patch,
+                                         const proto::SceneRecord* scenes, bool ignore_tempo);
+  Task<Result<ReadBack>> write_record_alone(const proto::Record& record, std::uint8_t patch,
+                                            const proto::SceneRecord& scenes, bool ignore_tempo);
 
   void drop_link();
   void report(Failure f);
@@ -107,7 +116,9 @@ class Controller {
   Instant last_status_poll_;
   std::optional<proto::SceneStatus> last_scene_status_;
   KjuTexts kju_texts_;
-  std::deque<std::pair<std::uint8_t, std::uint8_t>> names_queue_;  // outlives a connection
+  // At most the 198 names of both banks: a vector, whose front is taken by
+  // moving the rest down, is far less code in core.wasm than a deque.
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> names_queue_;  // outlives a connection
 
   // What "copy" took, for any number of pastes; outlives a connection.
   struct Clipboard {
@@ -117,6 +128,11 @@ class Controller {
   };
   std::optional<Clipboard> clipboard_;
 };
+
+// What the refresh learnt from the stored preset of the current slot: whether
+// the edit buffer sounds the same, and whether its hidden chain order stays
+// unknown. `current` takes the stored order when nothing else differs.
+event::Stored compare_with_stored(proto::Record& current, const proto::Record& stored);
 
 // Whether the edit at `at` is made pointless by a later edit in the batch.
 bool superseded(const std::deque<Command>& batch, std::size_t at);

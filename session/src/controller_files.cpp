@@ -3,6 +3,7 @@
 // result by reading the slot's name record back.
 #include <string>
 
+#include "proto/src/decimal.hpp"
 #include "proto/src/files.hpp"
 #include "session/src/controller.hpp"
 #include "session/src/events.hpp"
@@ -52,7 +53,7 @@ Task<Status> Controller::file_put(const Command& c) {
   if (!back) co_return back.take_failure();
   if (back->name != *name || back->check != proto::file_check_byte(file))
     co_return Failure::message(proto::text::kUploadDiffers);
-  emit(event::done(true, *name + " is in slot " + std::to_string(slot + 1) + " and reads back the same."));
+  emit(event::done(true, *name + " is in slot " + proto::int_text(slot + 1) + " and reads back the same."));
   co_return co_await read_names_again();
 }
 
@@ -69,7 +70,7 @@ Task<Status> Controller::file_name(const Command& c) {
   auto back = co_await read_one_name(pedal_, kind, slot);
   if (!back) co_return back.take_failure();
   if (back->name != *name) co_return Failure::message(proto::text::kNameNotTaken);
-  emit(event::done(true, "Slot " + std::to_string(slot + 1) + " is now called " + *name + "."));
+  emit(event::done(true, "Slot " + proto::int_text(slot + 1) + " is now called " + *name + "."));
   co_return co_await read_names_again();
 }
 
@@ -84,7 +85,7 @@ Task<Status> Controller::file_delete(const Command& c) {
   auto back = co_await read_one_name(pedal_, kind, slot);
   if (!back) co_return back.take_failure();
   if (!back->name.empty()) co_return Failure::message(proto::text::kNotEmptied);
-  emit(event::done(true, "Slot " + std::to_string(slot + 1) + " is empty."));
+  emit(event::done(true, "Slot " + proto::int_text(slot + 1) + " is empty."));
   co_return co_await read_names_again();
 }
 

@@ -24,7 +24,9 @@ Task<Status> Controller::export_preset(const Command& c) {
   if (bank == 1 && pedal_.kju && pedal_.kju->scenes()) {
     auto read = co_await read_scene_data(pedal_, patch);
     if (!read) co_return read.take_failure();
-    scenes = std::move(*read);
+    // A file without the scenes would erase them when it is put back.
+    if (read->damaged) co_return Failure::message(text::kNotUnderstood);
+    scenes = std::move(read->record);
   }
   emit(proto::exported_event(bank, patch, proto::exported_collection(stored->record, patch, std::move(scenes))));
   co_return Status{};
@@ -50,28 +52,45 @@ Task<Status> Controller::restore(const Command& c) {
 // back. Writing the scene data ends with a save of the edit buffer, and a
 // knob turned on the pedal since the preset was written has changed that
 // buffer: so the stored preset is read once more after that save.
-Task<Result<bool>> Controller::write_and_check(const proto::Record& record, std::uint8_t patch,
-                                               const proto::SceneRecord* scenes, bool ignore_tempo) {
+Task<Result<Controller::ReadBack>> Controller::write_and_check(const proto::Record& record, std::uint8_t patch,
+                                                               const proto::SceneRecord* scenes, bool ignore_tempo) {
   Status written = co_await write_preset(pedal_, record, patch);
   if (!written) co_return written.take_failure();
   auto back = co_await read_preset(pedal_, Slot{1, patch});
   if (!back) co_return back.take_failure();
-  bool same = proto::sounds_the_same(back->record, record, ignore_tempo);
-  if (!scenes) co_return same;
+  ReadBack got{proto::sounds_the_same(back->record, record, ignore_tempo), true};
+  if (!scenes) co_return got;
 
   Status put_back = co_await write_scene_data(pedal_, patch, *scenes);
   if (!put_back) co_return put_back.take_failure();
   auto there = co_await read_scene_data(pedal_, patch);
   if (!there) co_return there.take_failure();
-  same = same && *there && proto::same_scenes(**there, *scenes);
+  got.scenes = there->record && proto::same_scenes(*there->record, *scenes);
   auto again = co_await read_preset(pedal_, Slot{1, patch});
   if (!again) co_return again.take_failure();
-  co_return same && proto::sounds_the_same(again->record, record, ignore_tempo);
+  got.preset = got.preset && proto::sounds_the_same(again->record, record, ignore_tempo);
+  co_return got;
+}
+
+// The last resort against knobs turned while scenes are written: the preset
+// record alone, written straight into its slot (no knob reaches a stored
+// slot), then both read back. The scenes stay as the last save left them.
+Task<Result<Controller::ReadBack>> Controller::write_record_alone(const proto::Record& record, std::uint8_t patch,
+                                                                  const proto::SceneRecord& scenes, bool ignore_tempo) {
+  Status written = co_await write_preset(pedal_, record, patch);
+  if (!written) co_return written.take_failure();
+  auto back = co_await read_preset(pedal_, Slot{1, patch});
+  if (!back) co_return back.take_failure();
+  auto there = co_await read_scene_data(pedal_, patch);
+  if (!there) co_return there.take_failure();
+  co_return ReadBack{proto::sounds_the_same(back->record, record, ignore_tempo),
+                     there->record && proto::same_scenes(*there->record, scenes)};
 }
 
 Task<Status> Controller::import(const proto::PresetCollection& collection) {
   ex_.cancel = false;
-  const bool ignore_tempo = co_await tempo_is_global();
+  auto ignore_tempo = co_await tempo_is_global();
+  if (!ignore_tempo) co_return ignore_tempo.take_failure();
   auto current = co_await read_preset(pedal_, std::nullopt);
   if (!current) co_return current.take_failure();
   const Slot was{current->bank, current->patch};
@@ -95,23 +114,28 @@ Task<Status> Controller::import(const proto::PresetCollection& collection) {
       if (scenes_kept) scenes = &found->second;
       else ++tally.scenes_left_out;
     }
-    auto checked = co_await write_and_check(record, patch, scenes, ignore_tempo);
+    auto checked = co_await write_and_check(record, patch, scenes, *ignore_tempo);
     if (!checked) {
       failed = checked.take_failure();
       break;
     }
     ++tally.written;
-    if (scenes) ++tally.scenes_restored;
     // A preset with scenes is saved twice, the second time with whatever the
-    // player did on the pedal meanwhile: one more try before it is noted.
-    if (!*checked && scenes) {
-      checked = co_await write_and_check(record, patch, scenes, ignore_tempo);
+    // player did on the pedal meanwhile: one more try, then the record alone.
+    if (!checked->same() && scenes) {
+      checked = co_await write_and_check(record, patch, scenes, *ignore_tempo);
+      if (checked && !checked->same()) checked = co_await write_record_alone(record, patch, *scenes, *ignore_tempo);
       if (!checked) {
         failed = checked.take_failure();
         break;
       }
+      if (checked->preset && !checked->scenes) {
+        tally.without_scenes.push_back(patch);
+        continue;
+      }
     }
-    if (!*checked) tally.differ.push_back(patch);
+    if (!checked->preset) tally.differ.push_back(patch);
+    else if (scenes) ++tally.scenes_restored;
   }
   co_await select_slot(pedal_, was.bank, was.patch);  // back to where the player was, failed or not
   if (failed) co_return std::move(*failed);
@@ -128,6 +152,7 @@ Task<Status> Controller::backup() {
   const bool scenes = pedal_.kju && pedal_.kju->scenes();
   proto::PresetCollection collection;
   collection.globals = *globals;
+  std::vector<std::uint8_t> unread;  // presets whose scenes could not be read
   for (std::uint8_t patch = 0; patch < 99; ++patch) {
     emit(event::progress("Reading presets", patch, 99));
     if (ex_.cancel) co_return Failure::message(text::kBackupCancelled);
@@ -139,10 +164,11 @@ Task<Status> Controller::backup() {
     if (scenes) {
       auto read = co_await read_scene_data(pedal_, patch);
       if (!read) co_return read.take_failure();
-      if (*read) collection.scenes.emplace(patch, std::move(**read));
+      if (read->record) collection.scenes.emplace(patch, std::move(*read->record));
+      if (read->damaged) unread.push_back(patch);
     }
   }
-  emit(proto::backup_event(collection));
+  emit(proto::backup_event(collection, unread));
   co_return Status{};
 }
 

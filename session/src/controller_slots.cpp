@@ -66,7 +66,9 @@ Task<Status> Controller::copy(const Command& c) {
   if (pedal_.kju && pedal_.kju->scenes() && bank == 1) {
     auto read = co_await read_scene_data(pedal_, patch);
     if (!read) co_return read.take_failure();
-    scenes = std::move(*read);
+    // A copy without them would erase the scenes of the slot it is pasted to.
+    if (read->damaged) co_return Failure::message(text::kNotUnderstood);
+    scenes = std::move(read->record);
   }
   clipboard_ = Clipboard{stored->record, std::move(scenes), bank, patch};
   emit(event::copied(proto::patch_label(bank, patch), proto::preset_name(stored->record)));
@@ -75,11 +77,15 @@ Task<Status> Controller::copy(const Command& c) {
 
 // With one tempo for all presets (option 9), a copy's tempo is the pedal's
 // and does not take part in the check. When the option cannot be read, the
-// tempo is compared.
-Task<bool> Controller::tempo_is_global() {
+// tempo is compared; a pedal that does not answer at all ends the job at
+// this request's own deadline, as any other.
+Task<Result<bool>> Controller::tempo_is_global() {
   if (!pedal_.kju || !pedal_.kju->settings()) co_return false;
   auto answer = co_await pedal_.kju_request(proto::kju::kReadOptions);
-  if (!answer) co_return false;
+  if (!answer) {
+    if (answer.failure().kind == Failure::Kind::NoAnswer) co_return answer.take_failure();
+    co_return false;
+  }
   auto options = proto::parse_options(*answer);
   co_return options && (*options)[proto::kju::kTapTempoOption] == 1;
 }
@@ -91,7 +97,9 @@ Task<Status> Controller::paste(const Command& c) {
   const Clipboard clip = *clipboard_;
   if (clip.bank == 1 && clip.patch == patch) co_return Failure::message(text::kSameSlot);
 
-  const bool ignore_tempo = co_await tempo_is_global();
+  auto tempo = co_await tempo_is_global();
+  if (!tempo) co_return tempo.take_failure();
+  const bool ignore_tempo = *tempo;
   auto current = co_await read_preset(pedal_, std::nullopt);
   if (!current) co_return current.take_failure();
   const Slot was{current->bank, current->patch};
@@ -120,25 +128,49 @@ Task<Status> Controller::paste(const Command& c) {
     scenes_copied = true;
     auto there = co_await read_scene_data(pedal_, patch);
     if (!there) co_return there.take_failure();
-    if (*there && proto::same_scenes(**there, *clip.scenes)) break;
+    if (there->record && proto::same_scenes(*there->record, *clip.scenes)) break;
     Status written = co_await write_scene_data(pedal_, patch, *clip.scenes);
     if (!written) co_return written;
     auto back = co_await read_scene_data(pedal_, patch);
     if (!back) co_return back.take_failure();
-    matched = matched && *back && proto::same_scenes(**back, *clip.scenes);
+    matched = matched && back->record && proto::same_scenes(*back->record, *clip.scenes);
     auto again = co_await read_preset(pedal_, Slot{1, patch});
     if (!again) co_return again.take_failure();
     target = std::move(*again);
     matched = matched && proto::sounds_the_same(target->record, clip.record, ignore_tempo);
     if (matched) break;
   }
+
+  // Knobs kept turning while the copy was saved: the record alone goes
+  // straight into the slot, where no knob reaches it, and is checked there.
+  bool scenes_kept = true;
+  if (!matched) {
+    Status written = co_await write_preset(pedal_, clip.record, patch);
+    if (!written) co_return written;
+    auto stored = co_await read_preset(pedal_, Slot{1, patch});
+    if (!stored) co_return stored.take_failure();
+    target = std::move(*stored);
+    matched = proto::sounds_the_same(target->record, clip.record, ignore_tempo);
+    if (with_scenes && clip.scenes) {
+      auto there = co_await read_scene_data(pedal_, patch);
+      if (!there) co_return there.take_failure();
+      scenes_kept = there->record && proto::same_scenes(*there->record, *clip.scenes);
+    }
+  }
   co_await select_slot(pedal_, was.bank, was.patch);
 
-  std::string message = proto::patch_label(1, patch) + " written and checked.";
-  if (scenes_copied) message += " Scenes copied too.";
-  if (!matched) message += " Read back differently.";
+  const std::string label = proto::patch_label(1, patch);
+  std::string message;
+  if (!matched) {
+    message = label + " written, but it reads back differently: a knob may have been turned on the pedal. Paste it again.";
+  } else if (!scenes_kept) {
+    message = label + ": copied without its scenes: knobs were turned on the pedal while they were written.";
+  } else {
+    message = label + " written and checked.";
+    if (scenes_copied) message += " Scenes copied too.";
+  }
   emit(event::name(1, patch, proto::preset_name(target->record)));
-  emit(event::done(matched, message));
+  emit(event::done(matched && scenes_kept, message));
   queue_names(1);
   co_return co_await refresh();
 }

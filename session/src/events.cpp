@@ -45,10 +45,14 @@ std::string done(bool ok, std::string_view message) {
   return close(j);
 }
 
-std::string current(std::uint8_t bank, std::uint8_t patch, const proto::Record& preset) {
+std::string current(std::uint8_t bank, std::uint8_t patch, const proto::Record& preset, const Stored& stored) {
   Json j = proto::event("current");
   j.num("bank", bank).num("patch", patch).key("preset");
   proto::write_preset_json(j, preset);
+  if (stored.known) {
+    j.boolean("saved", stored.saved);
+    if (stored.chain_unknown) j.boolean("chainKnown", false);
+  }
   return close(j);
 }
 

@@ -25,10 +25,19 @@ struct KjuData {
 };
 
 namespace event {
+// The stored preset of the current slot, when the refresh read it: "saved"
+// says whether the edit buffer sounds the same, "chainKnown" false that the
+// pedal hid the order and the stored one could not be trusted for it.
+struct Stored {
+  bool known = false;
+  bool saved = false;
+  bool chain_unknown = false;
+};
+
 std::string connected(const std::optional<KjuInfo>& kju);
 std::string disconnected(std::string_view why);
 std::string done(bool ok, std::string_view message);
-std::string current(std::uint8_t bank, std::uint8_t patch, const proto::Record& preset);
+std::string current(std::uint8_t bank, std::uint8_t patch, const proto::Record& preset, const Stored& stored = {});
 std::string name(std::uint8_t bank, std::uint8_t patch, std::string_view name);
 std::string user_names(const UserNames& names);
 std::string kju(const KjuData& data);

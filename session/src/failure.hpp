@@ -21,8 +21,10 @@ struct Failure {
 
   static Failure no_pedal() { return {Kind::NoPedal, {}}; }
   static Failure midi(std::string_view reason) { return {Kind::Midi, std::string(reason)}; }
-  static Failure no_answer(std::string_view label) { return {Kind::NoAnswer, std::string(label)}; }
-  static Failure message(std::string_view text) { return {Kind::Message, std::string(text)}; }
+  // Out of line, as take_failure below: one copy of the string's making
+  // in core.wasm, not one at each of the many places that fail.
+  [[gnu::noinline]] static Failure no_answer(std::string_view label) { return {Kind::NoAnswer, std::string(label)}; }
+  [[gnu::noinline]] static Failure message(std::string_view text) { return {Kind::Message, std::string(text)}; }
 
   bool operator==(const Failure&) const = default;
 
@@ -61,7 +63,7 @@ class [[nodiscard]] Result {
   T* operator->() { return &value(); }
   T& operator*() { return value(); }
   const Failure& failure() const { return *std::get_if<1>(&v_); }
-  Failure take_failure() { return std::move(*std::get_if<1>(&v_)); }
+  [[gnu::noinline]] Failure take_failure() { return std::move(*std::get_if<1>(&v_)); }
 
  private:
   std::variant<T, Failure> v_;

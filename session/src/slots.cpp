@@ -58,17 +58,28 @@ Task<Result<proto::Bytes>> read_part(Pedal& pedal, std::uint8_t patch, proto::Sc
 
 }  // namespace
 
-Task<Result<std::optional<proto::SceneRecord>>> read_scene_data(Pedal& pedal, std::uint8_t patch) {
-  using Found = std::optional<proto::SceneRecord>;
-  auto header = co_await read_part(pedal, patch, proto::ScenePart::header, proto::kSceneHeaderSize);
-  if (!header) co_return header.take_failure();
-  if (!proto::is_scene_header(*header)) co_return Found{};
+// A damaged answer shows only in the part's check value, which covers the
+// whole part: so the whole part is read again. The header's own check value
+// covers the body's identifier and check value, so a header that passes it
+// is trusted while its body is read again.
+Task<Result<SceneRead>> read_scene_data(Pedal& pedal, std::uint8_t patch) {
+  std::optional<proto::Bytes> header;
+  for (int tries = 0; tries < kSceneReadTries && !header; ++tries) {
+    auto read = co_await read_part(pedal, patch, proto::ScenePart::header, proto::kSceneHeaderSize);
+    if (!read) co_return read.take_failure();
+    if (!proto::has_scene_mark(*read)) co_return SceneRead{};
+    if (proto::is_scene_header(*read)) header = std::move(*read);
+  }
+  if (!header) co_return SceneRead{std::nullopt, true};
   proto::SceneHeader h;
   std::copy(header->begin(), header->end(), h.begin());
-  if (!proto::scene_header_has_body(h)) co_return proto::scene_record_from(*header, std::nullopt);
-  auto body = co_await read_part(pedal, patch, proto::ScenePart::body, proto::kSceneBodySize);
-  if (!body) co_return body.take_failure();
-  co_return proto::scene_record_from(*header, proto::ByteView(*body));
+  if (!proto::scene_header_has_body(h)) co_return SceneRead{proto::scene_record_from(*header, std::nullopt)};
+  for (int tries = 0; tries < kSceneReadTries; ++tries) {
+    auto body = co_await read_part(pedal, patch, proto::ScenePart::body, proto::kSceneBodySize);
+    if (!body) co_return body.take_failure();
+    if (auto record = proto::scene_record_from(*header, proto::ByteView(*body))) co_return SceneRead{std::move(record)};
+  }
+  co_return SceneRead{std::nullopt, true};
 }
 
 Task<Status> write_scene_data(Pedal& pedal, std::uint8_t patch, const proto::SceneRecord& record) {

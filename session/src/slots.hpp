@@ -16,8 +16,20 @@ Task<> select_slot(Pedal& pedal, std::uint8_t bank, std::uint8_t patch);
 // pedal answers the identification request that follows.
 Task<Status> save_into(Pedal& pedal, std::uint8_t patch);
 
-// The scene data of a stored user preset, or nothing when it has none.
-Task<Result<std::optional<proto::SceneRecord>>> read_scene_data(Pedal& pedal, std::uint8_t patch);
+// What reading the scene data of a stored user preset found: its record,
+// or none; `damaged` when none is because the answers kept failing their
+// checks, so that what the pedal holds is not known.
+struct SceneRead {
+  std::optional<proto::SceneRecord> record;
+  bool damaged = false;
+};
+
+// A part whose answers fail their checks is asked for again, twice at most.
+inline constexpr int kSceneReadTries = 3;
+
+// The scene data of a stored user preset. A header without its mark means
+// the preset has none.
+Task<Result<SceneRead>> read_scene_data(Pedal& pedal, std::uint8_t patch);
 // Writes the record into the preset in the edit buffer and saves it into `patch`.
 Task<Status> write_scene_data(Pedal& pedal, std::uint8_t patch, const proto::SceneRecord& record);
 

@@ -54,8 +54,10 @@ template <class T>
 struct Promise : PromiseBase {
   std::optional<T> value;
   Task<T> get_return_object() noexcept;
+  // Out of line, as Task::await_resume: one copy for each result type in
+  // core.wasm, not one at every co_return.
   template <class U>
-  void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
+  [[gnu::noinline]] void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
   T take() { return std::move(*value); }
 };
 
@@ -93,7 +95,8 @@ class [[nodiscard]] Task {
     h_.promise().continuation = awaiting;
     Trampoline::next = h_;
   }
-  T await_resume() { return h_.promise().take(); }
+  // Out of line: one copy for each result type, not one at every co_await.
+  [[gnu::noinline]] T await_resume() { return h_.promise().take(); }
 
   // For the root task, which nobody awaits: start it by hand.
   Handle handle() const noexcept { return h_; }

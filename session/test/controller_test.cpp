@@ -131,3 +131,64 @@ TEST(Batch, AnEditIsDroppedOnlyWhenALaterEditOfTheSameThingFollowsDirectly) {
 
 }  // namespace
 }  // namespace session
+
+namespace session {
+namespace {
+
+// A record with the usual chain, a name and a value or two.
+proto::Record stored_record() {
+  proto::Record r{};
+  r[proto::at::kVolume] = 50;
+  r[proto::at::kName] = 'A';
+  proto::set_chain(r, proto::Chain{0, 1, 2, 3, 4, 5, 6, 7, 8});
+  return r;
+}
+
+proto::Record hidden_chain(proto::Record r) {
+  std::fill(r.begin() + proto::at::kChain, r.begin() + proto::at::kChain + 18, 0);
+  return r;
+}
+
+TEST(StoredComparison, TheStoredOrderStandsInForAHiddenOneOnlyWhenNothingElseDiffers) {
+  const proto::Record stored = stored_record();
+  proto::Record moved = stored;
+  proto::set_chain(moved, proto::Chain{0, 1, 2, 3, 4, 5, 8, 6, 7});
+  proto::Record louder = stored;
+  louder[proto::at::kVolume] = 51;
+  proto::Record other_ctrl = stored;
+  other_ctrl[26] = 1;  // CTRL takes no part in sounding the same
+  struct Case {
+    const char* what;
+    proto::Record current;
+    bool saved, chain_unknown;
+    std::optional<proto::Chain> chain_after;
+  };
+  const Case cases[] = {
+      {"shown order, the same", stored, true, false, proto::preset_chain(stored)},
+      {"shown order, moved", moved, false, false, proto::preset_chain(moved)},
+      {"hidden order, nothing else differs", hidden_chain(stored), true, false, proto::preset_chain(stored)},
+      {"hidden order, only CTRL differs", hidden_chain(other_ctrl), true, false, proto::preset_chain(stored)},
+      {"hidden order, the volume differs", hidden_chain(louder), false, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    proto::Record current = c.current;
+    const event::Stored said = compare_with_stored(current, stored);
+    EXPECT_TRUE(said.known) << c.what;
+    EXPECT_EQ(said.saved, c.saved) << c.what;
+    EXPECT_EQ(said.chain_unknown, c.chain_unknown) << c.what;
+    EXPECT_EQ(proto::preset_chain(current), c.chain_after) << c.what;
+  }
+}
+
+TEST(StoredComparison, TheCurrentEventSaysWhatTheStoredPresetToldOnlyWhenItWasRead) {
+  const proto::Record r = stored_record();
+  const std::string plain = event::current(1, 4, r);
+  EXPECT_EQ(plain.find("\"saved\""), std::string::npos);
+  EXPECT_NE(event::current(1, 4, r, {true, true, false}).find(",\"saved\":true}"), std::string::npos);
+  const std::string unknown = event::current(1, 4, hidden_chain(r), {true, false, true});
+  EXPECT_NE(unknown.find("\"chain\":null"), std::string::npos);
+  EXPECT_NE(unknown.find(",\"saved\":false,\"chainKnown\":false}"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace session

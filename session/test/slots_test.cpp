@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "proto/src/frame.hpp"
 #include "proto/src/nibble.hpp"
@@ -133,12 +135,13 @@ TEST(SceneData, AHeaderWithOnlyTheBaseSceneIsReadWithoutABody) {
   Rig r;
   r.pedal.kju = KjuInfo{1, 1, 7};
   const auto header = proto::fixture::scene_header(1);
-  std::optional<Result<std::optional<proto::SceneRecord>>> got;
+  std::optional<Result<SceneRead>> got;
   r.start(read_scene_data(r.pedal, 12), got);
   auto sent = serve(r, 5000, scene_pedal(Bytes(header.begin(), header.end()), {}, 10));
   ASSERT_TRUE(got && got->ok());
-  ASSERT_TRUE(got->value());
-  EXPECT_FALSE(got->value()->body);
+  ASSERT_TRUE(got->value().record);
+  EXPECT_FALSE(got->value().record->body);
+  EXPECT_FALSE(got->value().damaged);
   EXPECT_EQ(count_sub(sent, 0x20), 3u);  // 10 + 10 + 6 bytes, and no body request
 }
 
@@ -147,18 +150,77 @@ TEST(SceneData, AHeaderAndBodyArriveInAsManyPiecesAsThePedalCuts) {
   r.pedal.kju = KjuInfo{1, 1, 7};
   const auto body = proto::fixture::scene_body(0x1234, 0x5C);
   const auto header = proto::fixture::scene_header(0b1011, &body);
-  std::optional<Result<std::optional<proto::SceneRecord>>> got;
+  std::optional<Result<SceneRead>> got;
   r.start(read_scene_data(r.pedal, 12), got);
   serve(r, 20000, scene_pedal(Bytes(header.begin(), header.end()), Bytes(body.begin(), body.end()), 100));
   ASSERT_TRUE(got && got->ok());
-  ASSERT_TRUE(got->value() && got->value()->body);
-  EXPECT_EQ(*got->value()->body, body);
+  ASSERT_TRUE(got->value().record && got->value().record->body);
+  EXPECT_EQ(*got->value().record->body, body);
+}
+
+// The pedal of scene_pedal, whose answers numbered in `damaged` (from 1)
+// carry their last byte wrong, as a faulty cable would.
+std::function<std::vector<Bytes>(const Bytes&)> damaging_pedal(Bytes header, Bytes body, std::size_t per_answer,
+                                                               std::vector<int> damaged) {
+  auto inner = scene_pedal(std::move(header), std::move(body), per_answer);
+  auto n = std::make_shared<int>(0);
+  return [=](const Bytes& m) -> std::vector<Bytes> {
+    auto answers = inner(m);
+    auto f = proto::recognise_frame(m);
+    if (!f || f->address != proto::kju_address(0x20)) return answers;
+    if (std::find(damaged.begin(), damaged.end(), ++*n) == damaged.end()) return answers;
+    auto a = proto::recognise_frame(answers.at(0));
+    Bytes payload(a->payload.begin(), a->payload.end());
+    payload.back() ^= 1;  // the low nibble of the piece's last byte
+    return {proto::build_frame(proto::cmd::kKjuAnswer, a->address, payload)};
+  };
+}
+
+// Answers that fail their part's check value are asked for again, twice at
+// most; a header without its mark means no scene data and is not asked again.
+TEST(SceneData, DamagedAnswersAreAskedAgainTwiceAndThenNamedDamaged) {
+  const auto body = proto::fixture::scene_body(0x1234, 0x5C);
+  const auto header = proto::fixture::scene_header(0b1011, &body);
+  const Bytes h(header.begin(), header.end()), b(body.begin(), body.end());
+  // With pieces of 100 bytes a header is one answer and a body nine.
+  struct Case {
+    const char* what;
+    Bytes header;
+    std::vector<int> damaged;
+    std::size_t asked;  // scene-data requests sent
+    bool record, is_damaged;
+  };
+  const Case cases[] = {
+      {"nothing damaged", h, {}, 1 + 9, true, false},
+      {"the header once", h, {1}, 2 + 9, true, false},
+      {"the header twice", h, {1, 2}, 3 + 9, true, false},
+      {"the header three times", h, {1, 2, 3}, 3, false, true},
+      {"a body piece once", h, {5}, 1 + 18, true, false},
+      {"a body piece in each of two reads", h, {2, 19}, 1 + 27, true, false},
+      {"a body piece in each of three reads", h, {10, 11, 20}, 1 + 27, false, true},
+      {"no mark: no scene data", Bytes(26, 0), {}, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    r.pedal.kju = KjuInfo{1, 1, 7};
+    std::optional<Result<SceneRead>> got;
+    r.start(read_scene_data(r.pedal, 12), got);
+    auto sent = serve(r, 60000, damaging_pedal(c.header, b, 100, c.damaged));
+    ASSERT_TRUE(got && got->ok());
+    EXPECT_EQ(count_sub(sent, 0x20), c.asked);
+    EXPECT_EQ(got->value().damaged, c.is_damaged);
+    ASSERT_EQ(got->value().record.has_value(), c.record);
+    if (c.record) {
+      EXPECT_EQ(*got->value().record, (proto::SceneRecord{header, body}));
+    }
+  }
 }
 
 TEST(SceneData, AnAnswerThatDoesNotDecodeCannotBeUnderstood) {
   Rig r;
   r.pedal.kju = KjuInfo{1, 1, 7};
-  std::optional<Result<std::optional<proto::SceneRecord>>> got;
+  std::optional<Result<SceneRead>> got;
   r.start(read_scene_data(r.pedal, 12), got);
   serve(r, 5000, [](const Bytes&) { return std::vector<Bytes>{kju_answer(0x20, {0, 0, 0, 0, 0})}; });
   ASSERT_TRUE(got);

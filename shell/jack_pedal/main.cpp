@@ -8,11 +8,16 @@
 // It takes the simulated pedal's flags as toneloom-sim does (--seed, --kju
 // on|off, the faults; --port and --site mean nothing here) and runs until
 // SIGTERM or SIGINT. Start it with JACK_DEFAULT_SERVER naming
-// the JACK server to use; "ready" on standard output says the ports are open.
+// the JACK server to use; "ready" on standard output (and in the file that
+// TONELOOM_JACK_READY names) says the ports are open.
 // With TONELOOM_WIRE_MARKS naming a file, it writes there, once, when it has
 // sent the last packet of user preset 98 (the editor's 99th name): the
 // milliseconds since the editor's first message and the messages heard.
+// With TONELOOM_JACK_HOLDS naming milliseconds ("0,300,1500"), the n-th
+// message heard holds JACK's process thread up for the n-th of them, as a
+// loaded machine does to a client without realtime scheduling.
 #include <RtMidi.h>
+#include <sys/prctl.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +30,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 #include "proto/src/frame.hpp"
@@ -42,11 +48,27 @@ struct Inbox {
   std::mutex lock;
   std::condition_variable arrived;
   std::deque<proto::Bytes> messages;
+  std::deque<int> holds_ms;  // read only on JACK's process thread
 };
+
+std::deque<int> holds_from(const char* text) {
+  std::deque<int> holds;
+  std::string rest = text != nullptr ? text : "";
+  while (!rest.empty()) {
+    const auto comma = rest.find(',');
+    holds.push_back(std::atoi(rest.substr(0, comma).c_str()));
+    rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+  }
+  return holds;
+}
 
 void received(double, std::vector<unsigned char>* message, void* inbox_data) {
   if (message == nullptr || message->empty()) return;
   auto* inbox = static_cast<Inbox*>(inbox_data);
+  if (!inbox->holds_ms.empty()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(inbox->holds_ms.front()));
+    inbox->holds_ms.pop_front();
+  }
   {
     std::lock_guard hold(inbox->lock);
     inbox->messages.emplace_back(message->begin(), message->end());
@@ -72,8 +94,12 @@ int main(int argc, char** argv) {
 
   std::signal(SIGTERM, stop);
   std::signal(SIGINT, stop);
+  // It goes with whoever started it (a test, the run script), so no pedal is
+  // left behind on a server when they end without stopping it.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
 
   Inbox inbox;
+  inbox.holds_ms = holds_from(std::getenv("TONELOOM_JACK_HOLDS"));
   sim::Pedal pedal(options);
   try {
     RtMidiIn in(RtMidi::UNIX_JACK, name);
@@ -83,6 +109,9 @@ int main(int argc, char** argv) {
     in.openVirtualPort(name);
     out.openVirtualPort(name);
     std::cout << "ready" << std::endl;
+    // Told in a file too, for a test that waits for the ports without
+    // listing them (each listing is one more JACK client coming and going).
+    if (const char* ready = std::getenv("TONELOOM_JACK_READY")) std::ofstream(ready) << "ready\n";
 
     const auto start = std::chrono::steady_clock::now();
     const auto now_ms = [&] {

@@ -2,10 +2,11 @@
 // screens, registers the shared MIDI state and the seven commands, and runs
 // until the window is closed.
 //
-//   toneloom [--dev http://127.0.0.1:PORT/?sim]
+//   toneloom [--dev http://127.0.0.1:PORT/?sim] [--version] [--help]
 //
 // --dev points the window at a development server on this computer instead of
 // the embedded files, so the screens can use the simulated pedal.
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -21,7 +22,32 @@
 
 namespace {
 
-constexpr const char* kCannotOpen = "the editor window could not be opened";
+constexpr const char* kCannotOpen = "toneloom: the editor window could not be opened";
+
+constexpr const char* kUsage =
+    "usage: toneloom [--dev URL] [--version] [--help]\n"
+    "Opens the KJU Toneloom window, finds the Ampero Mini on USB MIDI and connects to it.\n"
+    "\n"
+    "  --dev URL    show the page of a development server on this computer\n"
+    "               (http://127.0.0.1:PORT/?sim, also localhost or [::1]) instead of\n"
+    "               the editor carried inside the program\n"
+    "  --version    print the program's name and version, and end\n"
+    "  --help       print this text, and end\n"
+    "\n"
+    "TONELOOM_DEBUG=1 lets the MIDI libraries print their own messages.\n";
+
+// Why the toolkit found nothing to show a window on, when that can be told.
+std::string why_no_window() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    return "toneloom: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+  }
+  std::string shown;
+  if (x11 != nullptr && *x11 != '\0') shown += std::string("DISPLAY=") + x11;
+  if (wayland != nullptr && *wayland != '\0') shown += (shown.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+  return "toneloom: cannot open a window: the display could not be reached (" + shown + ")";
+}
 
 // Only a server on this computer may stand in for the embedded files.
 bool is_local_address(std::string_view address) {
@@ -35,7 +61,7 @@ bool is_local_address(std::string_view address) {
 }
 
 int usage(const std::string& problem) {
-  std::cerr << "toneloom: " << problem << "\nusage: toneloom [--dev http://127.0.0.1:PORT/?sim]\n";
+  std::cerr << "toneloom: " << problem << "\n" << kUsage;
   return 2;
 }
 
@@ -45,11 +71,16 @@ int main(int argc, char** argv) {
   std::optional<std::string> dev_address;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
     if (flag == "--version") {
       std::cout << shell::kProductName << " " << shell::kVersion << "\n";
       return 0;
     }
-    if (flag == "--dev" && i + 1 < argc) {
+    if (flag == "--dev") {
+      if (i + 1 >= argc) return usage("--dev takes an address on this computer");
       dev_address = argv[++i];
       if (!is_local_address(*dev_address)) return usage("--dev takes an address on this computer");
     } else if (flag.starts_with("--g")) {
@@ -60,7 +91,7 @@ int main(int argc, char** argv) {
   }
 
   if (!shell::platform::start_toolkit(&argc, &argv)) {
-    std::cerr << kCannotOpen << "\n";
+    std::cerr << why_no_window() << "\n";
     return 1;
   }
 

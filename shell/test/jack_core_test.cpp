@@ -34,8 +34,9 @@ std::string answer_bytes(const std::uint8_t* answer) {
 TEST(RealMidiPath, TheCoreConnectsToTheSimulatedPedalThroughTheBridge) {
   testing::JackServer jack;
   ASSERT_TRUE(jack.up()) << "jackd did not come up";
-  testing::Child pedal({TONELOOM_JACK_PEDAL, "--seed", "7"});
+  testing::JackPedal pedal({TONELOOM_JACK_PEDAL, "--seed", "7"});
   ASSERT_TRUE(pedal.started());
+  ASSERT_TRUE(pedal.ready()) << "the pedal's ports never appeared";
 
   device::Midi midi(device::platform_services());
   std::mutex lock;

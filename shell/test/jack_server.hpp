@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/test/child.hpp"
 #include "shell/test/temp_home.hpp"
@@ -20,16 +22,29 @@ namespace shell::testing {
 
 class JackServer {
  public:
-  JackServer()
+  explicit JackServer(int period = 256)
       : name_("toneloom-test"),
         server_variable_("JACK_DEFAULT_SERVER", name_),
         reservation_("JACK_NO_AUDIO_RESERVATION", "1") {
     // Synchronous (-S): a client that runs late holds the cycle up instead of
     // losing that cycle's MIDI, as it would on a busy machine without
-    // realtime scheduling. MIDI moves once a cycle: 256 frames (5.3 ms), as
-    // shorter cycles overrun again and again while the other tests keep both
-    // cores busy, and an overrun cycle can lose its MIDI.
-    server_ = Child({"jackd", "-S", "-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
+    // realtime scheduling. MIDI moves once a cycle: 256 frames (5.3 ms) unless
+    // a benchmark asks for another period.
+    //
+    // This server, without realtime scheduling, takes clients that come and
+    // go while MIDI flows badly: now and then one's activation is lost, the
+    // cycle waits five seconds for it, gives up ("SuspendRefNum error, engine
+    // may now behave abnormally") and the clients' MIDI stops for good. So the
+    // tests make no client they do not need: the pedal says it is ready in a
+    // file (JackPedal) rather than being looked for by listing ports, the
+    // bridge finds the server by its socket, and the graph is looked at
+    // seldom. The server goes with the test (--pdeathsig), so a test ended by
+    // its time limit leaves no server behind to refuse the next one.
+    std::vector<std::string> command = {"setpriv", "--pdeathsig", "TERM", "jackd", "-S", "-n", name_};
+    command.push_back("--no-realtime");
+    for (const char* part : {"-d", "dummy", "-r", "48000", "-p"}) command.emplace_back(part);
+    command.push_back(std::to_string(period));
+    server_ = Child(command);
     if (!server_.started()) return;
     Child wait({"jack_wait", "-w", "-t", "10"});
     for (int i = 0; i < 240 && wait.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -46,6 +61,33 @@ class JackServer {
   ScopedVariable reservation_;
   Child server_;
   bool up_ = false;
+};
+
+// The simulated pedal on the test's server, started with the given flags and
+// environment; ready() waits (up to 10 s) until it says its ports are open,
+// so that what starts next finds it at once.
+class JackPedal {
+ public:
+  explicit JackPedal(const std::vector<std::string>& argv, std::vector<std::string> env = {})
+      : marker_(folder_.path() / "ready") {
+    env.push_back("TONELOOM_JACK_READY=" + marker_.string());
+    pedal_ = Child(argv, env);
+  }
+  bool started() const { return pedal_.started(); }
+  pid_t pid() const { return pedal_.pid(); }
+  bool ready() {
+    for (int i = 0; i < 200 && pedal_.running(); ++i) {
+      if (std::filesystem::exists(marker_)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::filesystem::exists(marker_);
+  }
+  void stop() { pedal_.stop(); }
+
+ private:
+  TempFolder folder_;
+  std::filesystem::path marker_;
+  Child pedal_;
 };
 
 }  // namespace shell::testing

@@ -88,12 +88,10 @@ TEST(RealMidiPath, TheBridgeFindsTheSimulatedPedalOnJackAndARoundTripArrivesWhol
   EXPECT_EQ(before->kind, device::Failure::Kind::NoPedal) << before->text();
   EXPECT_FALSE(midi.is_open());
 
-  testing::Child pedal({TONELOOM_JACK_PEDAL});
+  testing::JackPedal pedal({TONELOOM_JACK_PEDAL});
   ASSERT_TRUE(pedal.started());
-  for (int i = 0; i < 200 && !(any_pedal(jack_ports(true)) && any_pedal(jack_ports(false))); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(any_pedal(jack_ports(true)) && any_pedal(jack_ports(false))) << "the pedal's ports never appeared";
+  ASSERT_TRUE(pedal.ready()) << "the pedal's ports never appeared";
+  ASSERT_TRUE(any_pedal(jack_ports(true)) && any_pedal(jack_ports(false)));
 
   const auto opened = midi.open(deliver);
   ASSERT_FALSE(opened) << opened->text();
@@ -159,6 +157,38 @@ TEST(RealMidiPath, TheBridgeFindsTheSimulatedPedalOnJackAndARoundTripArrivesWhol
   EXPECT_FALSE(any_named(jack_ports(false), device::kClientName, "in"));
   EXPECT_EQ(commands.run("midi_send", {{"bytes", identify}}).error(), "the pedal is not open");
 
+  pedal.stop();
+}
+
+// A process without realtime scheduling on a loaded machine is now and then
+// not run for a while. Such a pause of the pedal's JACK thread holds the cycle
+// up and delays the answers; it must not stop the MIDI for good.
+TEST(RealMidiPath, APedalHeldUpForAWhileDelaysTheAnswersButStallsNothing) {
+  testing::JackServer jack;
+  ASSERT_TRUE(jack.up()) << "jackd did not come up";
+  const int holds[] = {0, 300, 1500, 0};
+  testing::JackPedal pedal({TONELOOM_JACK_PEDAL}, {"TONELOOM_JACK_HOLDS=0,300,1500,0"});
+  ASSERT_TRUE(pedal.started());
+  ASSERT_TRUE(pedal.ready()) << "the pedal's ports never appeared";
+
+  device::Midi midi(device::platform_services());
+  Arrivals arrivals;
+  ASSERT_FALSE(midi.open([&](proto::ByteView m) { arrivals.deliver(m); }));
+  std::size_t expected = 0;
+  for (const int hold : holds) {
+    // Identify and sync in turn, each answered at its own address.
+    ASSERT_FALSE(midi.send(proto::build_frame(proto::cmd::kRead, 0x00000500 + static_cast<std::uint32_t>(expected % 2))));
+    ++expected;
+    ASSERT_TRUE(arrivals.wait_for(expected, std::chrono::seconds(5))) << "no answer after a hold of " << hold << " ms";
+  }
+  const auto heard = arrivals.taken();
+  ASSERT_EQ(heard.size(), std::size(holds));
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    const auto answer = proto::recognise_frame(heard[i]);
+    ASSERT_TRUE(answer) << i;
+    EXPECT_EQ(answer->address, 0x00000500u + i % 2);
+  }
+  midi.close();
   pedal.stop();
 }
 

@@ -17,7 +17,9 @@ std::vector<std::uint8_t> answer;
 // these options alone, so what a player finds in it (its presets, KJU STUDIO
 // 1.1) is chosen here and nowhere else.
 std::unique_ptr<sim::Pedal> fresh_pedal() {
-  sim::Options options;  // the virtual pedal's content: set its options here
+  // A player trying the editor first sees presets that sound like presets.
+  sim::Options options;
+  options.demo = true;
   return std::make_unique<sim::Pedal>(options);
 }
 

@@ -14,8 +14,20 @@ struct Faults {
   std::uint32_t latency_ms = 0;
   std::uint32_t jitter_ms = 0;
   // From this time on the pedal hears nothing and sends nothing, as if
-  // unplugged; messages still queued then are lost.
+  // unplugged; messages still queued then are lost. With silent_for_ms it is
+  // plugged in again that much later and starts afresh, as a pedal powered
+  // by its USB cable does: the current preset is read from its slot again
+  // and its unsaved edits are gone. 0: silent for ever.
   std::optional<std::uint64_t> silent_from_ms;
+  std::uint32_t silent_for_ms = 0;
+
+  bool silent_at(std::uint64_t t) const {
+    return silent_from_ms && t >= *silent_from_ms && (silent_for_ms == 0 || t < *silent_from_ms + silent_for_ms);
+  }
+  std::optional<std::uint64_t> silence_ends() const {
+    if (!silent_from_ms || silent_for_ms == 0) return std::nullopt;
+    return *silent_from_ms + silent_for_ms;
+  }
   // The n-th answer the pedal would send (counting every message sent in
   // reply to something) is never sent.
   std::uint32_t drop_answer = 0;
@@ -24,8 +36,10 @@ struct Faults {
   std::uint32_t damage_checksum = 0;
   // The n-th scene-data answer (KJU STUDIO 0x20) carries its last byte
   // wrong: a header then fails its own check value, a piece of a body the
-  // body's check value that the header holds.
+  // body's check value that the header holds. So do the answers after it,
+  // damage_scene_count in all (a cable that stays bad for a while).
   std::uint32_t damage_scene_data = 0;
+  std::uint32_t damage_scene_count = 1;
   // The n-th packet the pedal receives (preset writes and file uploads) is
   // acknowledged as refused.
   std::uint32_t refuse_packet = 0;

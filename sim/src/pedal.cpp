@@ -35,8 +35,7 @@ void Pedal::answer(proto::Bytes bytes) {
 
 std::optional<std::uint64_t> Pedal::last_answer_due() const {
   if (answers_made_ == 0) return std::nullopt;
-  const auto& silent = options_.faults.silent_from_ms;
-  if (silent && last_answer_due_ >= *silent) return std::nullopt;
+  if (options_.faults.silent_at(last_answer_due_)) return std::nullopt;
   return last_answer_due_;
 }
 
@@ -58,16 +57,22 @@ void Pedal::advance(std::uint64_t now_ms) {
   now_ = std::max(now_, now_ms);
   const Faults& f = options_.faults;
   if (f.scene_press_ms && !scene_pressed_ && *f.scene_press_ms <= now_ &&
-      (!f.silent_from_ms || *f.scene_press_ms < *f.silent_from_ms)) {
+      !f.silent_at(*f.scene_press_ms)) {
     scene_pressed_ = true;
     if (f.scene_press_to <= 3) change_scene(state_.live_scenes, 0, f.scene_press_to, 0, rng_);
+  }
+  if (auto back = f.silence_ends(); back && !plugged_again_ && now_ >= *back) {
+    plugged_again_ = true;
+    queue_.clear();
+    select(state_.current_bank, state_.current_patch);
   }
   if (f.knob_every_ms == 0) return;
   while (f.knob_count == 0 || knobs_turned_ < f.knob_count) {
     std::uint64_t at = f.knob_from_ms + std::uint64_t{f.knob_every_ms} * (knobs_turned_ + 1);
-    if (at > now_ || (f.silent_from_ms && at >= *f.silent_from_ms)) break;
+    if (at > now_ || (f.silent_at(at) && !f.silence_ends())) break;
     ++knobs_turned_;
-    turn_knob(at);
+    // Nobody turns a knob on an unplugged pedal.
+    if (!f.silent_at(at)) turn_knob(at);
   }
 }
 
@@ -94,22 +99,22 @@ void Pedal::turn_knob(std::uint64_t at_ms) {
 std::vector<proto::Bytes> Pedal::take_due(std::uint64_t now_ms) {
   advance(now_ms);
   std::vector<proto::Bytes> out;
-  const auto& silent = options_.faults.silent_from_ms;
+  const Faults& f = options_.faults;
   while (!queue_.empty() && queue_.front().due <= now_) {
-    if (!silent || queue_.front().due < *silent) out.push_back(std::move(queue_.front().bytes));
+    if (!f.silent_at(queue_.front().due)) out.push_back(std::move(queue_.front().bytes));
     queue_.pop_front();
   }
-  if (silent && now_ >= *silent) queue_.clear();
+  if (f.silent_at(now_)) queue_.clear();
   return out;
 }
 
 std::optional<std::uint64_t> Pedal::next_due() const {
   std::optional<std::uint64_t> due;
   const Faults& f = options_.faults;
-  if (!queue_.empty() && (!f.silent_from_ms || queue_.front().due < *f.silent_from_ms)) due = queue_.front().due;
+  if (!queue_.empty() && !f.silent_at(queue_.front().due)) due = queue_.front().due;
   if (f.knob_every_ms != 0 && (f.knob_count == 0 || knobs_turned_ < f.knob_count)) {
     std::uint64_t at = f.knob_from_ms + std::uint64_t{f.knob_every_ms} * (knobs_turned_ + 1);
-    if (!f.silent_from_ms || at < *f.silent_from_ms) due = due ? std::min(*due, at) : at;
+    if (!f.silent_at(at)) due = due ? std::min(*due, at) : at;
   }
   return due;
 }
@@ -118,7 +123,7 @@ std::optional<std::uint64_t> Pedal::next_due() const {
 
 void Pedal::receive(proto::ByteView message, std::uint64_t now_ms) {
   advance(now_ms);
-  if (options_.faults.silent_from_ms && now_ >= *options_.faults.silent_from_ms) return;
+  if (options_.faults.silent_at(now_)) return;
   if (message.empty()) return;
   if (message[0] != 0xF0) {
     if (!on_edit(message)) on_channel(message);

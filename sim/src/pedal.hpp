@@ -31,6 +31,7 @@ struct Options {
   bool settings = true;  // its options, function and theme names
   bool eq = true;        // its global equaliser
   bool scenes = true;    // its scenes
+  bool demo = false;     // hand-written presets to show a player, not the seeded ones
   Faults faults;
 };
 
@@ -164,6 +165,7 @@ class Pedal {
   std::uint32_t answers_made_ = 0;
   std::uint64_t last_answer_due_ = 0;
   std::uint32_t knobs_turned_ = 0;
+  bool plugged_again_ = false;  // the silence of the faults has ended
   bool scene_pressed_ = false;
   std::uint64_t busy_until_ = 0;
   ReadOut out_;

@@ -18,7 +18,8 @@ constexpr std::string_view kFunctions[] = {
     "Looper Undo", "Bank Up",    "Bank Down",  "Preset Up",  "Preset Down", "Scene Next",
     "Scene Prev", "CTRL 1",      "CTRL 2",     "CTRL 3",     "FX1 On/Off",  "FX2 On/Off",
     "DLY On/Off", "RVB On/Off",  "Boost",      "Mute",       "Hold"};
-constexpr std::string_view kThemes[] = {"Classic", "Night", "Amber", "Ocean", "Forest", "Rose", "Mono"};
+// Named for the colours the editor paints their swatches in.
+constexpr std::string_view kThemes[] = {"Classic", "Crimson", "Cobalt", "Violet", "Lagoon", "Forest", "Copper"};
 static_assert(std::size(kFunctions) == 23 && std::size(kThemes) == 7);
 
 constexpr std::uint8_t kAccepted = 0, kRefused = 1;
@@ -113,7 +114,9 @@ void Pedal::on_kju(std::uint8_t sub, proto::ByteView p) {
       proto::Bytes piece(part.begin() + static_cast<std::ptrdiff_t>(offset),
                          part.begin() + static_cast<std::ptrdiff_t>(offset + n));
       ++scene_answers_;
-      if (options_.faults.damage_scene_data != 0 && scene_answers_ == options_.faults.damage_scene_data)
+      const Faults& f = options_.faults;
+      if (f.damage_scene_data != 0 && scene_answers_ >= f.damage_scene_data &&
+          scene_answers_ - f.damage_scene_data < f.damage_scene_count)
         piece.back() ^= 0x01;
       auto nibbles = proto::nibble_split(piece);
       data.insert(data.end(), nibbles.begin(), nibbles.end());

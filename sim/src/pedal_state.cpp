@@ -1,4 +1,5 @@
 // What a fresh pedal holds, made from its seed.
+#include "sim/src/demo.hpp"
 #include "sim/src/pedal.hpp"
 
 namespace sim {
@@ -15,14 +16,21 @@ std::uint8_t check_of(Rng& rng) { return rng.byte(); }
 }  // namespace
 
 void Pedal::init_state() {
-  Rng presets = Rng(options_.seed).fork(10);
-  for (std::uint8_t p = 0; p < kPatches; ++p) state_.factory[p] = make_preset(*models_, presets, 0, p);
-  for (std::uint8_t p = 0; p < kPatches; ++p) state_.user[p] = make_preset(*models_, presets, 1, p);
+  if (options_.demo) {
+    DemoContent demo = make_demo(*models_);
+    state_.factory = demo.factory;
+    state_.user = demo.user;
+    state_.user_scenes = demo.user_scenes;
+  } else {
+    Rng presets = Rng(options_.seed).fork(10);
+    for (std::uint8_t p = 0; p < kPatches; ++p) state_.factory[p] = make_preset(*models_, presets, 0, p);
+    for (std::uint8_t p = 0; p < kPatches; ++p) state_.user[p] = make_preset(*models_, presets, 1, p);
 
-  Rng scenes = Rng(options_.seed).fork(11);
-  for (std::uint8_t p = 0; p < kPatches; ++p) {
-    // The first user preset always has scenes, so that there is one to find.
-    if (p == 0 || scenes.chance(30)) state_.user_scenes[p] = make_scenes(scenes);
+    Rng scenes = Rng(options_.seed).fork(11);
+    for (std::uint8_t p = 0; p < kPatches; ++p) {
+      // The first user preset always has scenes, so that there is one to find.
+      if (p == 0 || scenes.chance(30)) state_.user_scenes[p] = make_scenes(scenes);
+    }
   }
 
   Rng files = Rng(options_.seed).fork(12);

@@ -56,17 +56,17 @@ proto::Bytes scene_header(const SceneSet& s) {
 }
 
 std::optional<SceneSet> read_scene_record(proto::ByteView header, proto::ByteView body) {
-  auto record = proto::scene_record_from(header, body.empty() ? std::nullopt : std::optional<proto::ByteView>(body));
-  if (!record) return std::nullopt;
-  const auto& h = record->header;
+  if (!proto::is_scene_header(header)) return std::nullopt;
+  proto::SceneHeader h;
+  std::copy(header.begin(), header.end(), h.begin());
   SceneSet s;
   s.present = static_cast<std::uint8_t>(le_at(h, 2));
   std::copy_n(h.begin() + 4, 8, s.extra.begin());
   std::copy_n(h.begin() + 12, 4, s.names.begin());
   std::copy_n(h.begin() + 16, 4, s.colours.begin());
-  if (record->body) {
-    s.id = le_at(*record->body, 2);
-    s.contents.assign(record->body->begin() + 4, record->body->end());
+  if (proto::scene_header_has_body(h) && proto::body_fits_header(body, h)) {
+    s.id = le_at(body, 2);
+    s.contents.assign(body.begin() + 4, body.end());
   } else {
     s.present = 1;  // without its body the pedal keeps only the base scene
   }

@@ -77,6 +77,32 @@ TEST(PedalFaults, SilenceSwallowsRequestsAndWhatWasStillQueued) {
   EXPECT_TRUE(pedal.take_due(5000).empty());
 }
 
+TEST(PedalFaults, ASilenceThatEndsIsAReplugThatForgetsTheUnsavedEdits) {
+  Options o = quiet_options();
+  o.faults.silent_from_ms = 1000;
+  o.faults.silent_for_ms = 500;
+  Pedal pedal(o, tiny_models());
+  const proto::Record stored = pedal.state().current;
+  pedal.state().current[proto::at::kVolume] ^= 1;  // an edit not saved
+  pedal.receive(kIdentify, 1000);
+  pedal.receive(kIdentify, 1499);
+  EXPECT_TRUE(pedal.take_due(1499).empty());
+  EXPECT_NE(pedal.state().current, stored);
+  pedal.receive(kIdentify, 1500);
+  EXPECT_EQ(pedal.take_due(1500).size(), 1u);
+  EXPECT_EQ(pedal.state().current, stored);
+}
+
+TEST(PedalFaults, KnobTurnsPauseWhileThePedalIsUnplugged) {
+  Options o = quiet_options();
+  o.faults.knob_every_ms = 100;
+  o.faults.silent_from_ms = 450;
+  o.faults.silent_for_ms = 300;  // 400 heard, 500..700 not, 800 and on heard
+  o.faults.knob_count = 10;
+  Pedal pedal(o, tiny_models());
+  EXPECT_EQ(pedal.take_due(10000).size(), 7u);
+}
+
 TEST(PedalFaults, TheDroppedAnswerIsTheNthOnly) {
   Options o = quiet_options();
   o.faults.drop_answer = 2;
@@ -94,6 +120,20 @@ TEST(PedalFaults, TheDamagedChecksumFaultHitsNameRecordsAndSettingsToo) {
   EXPECT_EQ((sum_mod_256(proto::ByteView(bad).first(67)) + 1) & 0xFF, bad[67] * 16 + bad[68]);
   auto good = only_answer(ask(pedal, read(0x00020900)), proto::cmd::kData, 0x00020900);
   EXPECT_EQ(sum_mod_256(proto::ByteView(good).first(200)), good[200] * 16 + good[201]);
+}
+
+TEST(PedalFaults, DamagedSceneDataHitsItsRunOfAnswersAndNoOther) {
+  Options o = quiet_options();
+  o.faults.damage_scene_data = 2;
+  o.faults.damage_scene_count = 2;
+  Pedal pedal(o, tiny_models());
+  const proto::Bytes header = scene_header(pedal.state().user_scenes[0]);
+  for (int n = 1; n <= 4; ++n) {
+    auto answer = only_answer(ask(pedal, kju(0x20, {0, 0, 0, 0})), proto::cmd::kKjuAnswer, proto::kju_address(0x20));
+    ASSERT_EQ(answer.size(), 1u + 5u + 2u * header.size()) << n;
+    const bool damaged = n == 2 || n == 3;
+    EXPECT_EQ(answer.back() != (header.back() & 0x0F), damaged) << n;
+  }
 }
 
 TEST(PedalFaults, KnobTurnsArriveUnaskedAtTheirRateAndChangeTheEditBuffer) {

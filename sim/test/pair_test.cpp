@@ -122,20 +122,25 @@ TEST(PairWithCore, KeepAlivesGoOutEveryThreeSecondsAndAreAnswered) {
 }
 
 TEST(PairWithCore, TheCurrentEventCarriesThePedalsEditBufferReadThroughTheCoresTransfer) {
-  Pair pair(Options{}, models());
-  // An edited buffer: a new name and a moved chain the stored preset also has.
-  auto& state = pair.pedal().state();
-  proto::Chain order{2, 0, 1, 3, 4, 5, 6, 7, 8};
-  proto::set_chain(state.user[0], order);
-  state.current = state.user[0];
-  state.current[proto::at::kVolume] = 77;
-  ASSERT_EQ(pair.connect().back().type, "connected");
-  auto got = pair.run_until("current");
-  ASSERT_FALSE(got.empty());
-  ASSERT_EQ(got.back().type, "current");
-  EXPECT_EQ(got.back().json, "{\"type\":\"current\",\"bank\":1,\"patch\":0,\"preset\":" +
-                                 proto::preset_json(state.current) + "}");
-  EXPECT_NE(got.back().json.find("\"chain\":[2,0,1,3,4,5,6,7,8]"), std::string::npos);
+  // The pedal hides the chain order of its edit buffer: the stored preset's
+  // stands in for it only when nothing else differs.
+  for (bool edited : {false, true}) {
+    Pair pair(Options{}, models());
+    auto& state = pair.pedal().state();
+    proto::Chain order{2, 0, 1, 3, 4, 5, 6, 7, 8};
+    proto::set_chain(state.user[0], order);
+    state.current = state.user[0];
+    if (edited) state.current[proto::at::kVolume] = 77;
+    ASSERT_EQ(pair.connect().back().type, "connected");
+    auto got = pair.run_until("current");
+    ASSERT_FALSE(got.empty());
+    ASSERT_EQ(got.back().type, "current");
+    proto::Record shown = state.current;
+    if (edited) std::fill(shown.begin() + proto::at::kChain, shown.begin() + proto::at::kChain + 18, 0);
+    EXPECT_EQ(got.back().json, "{\"type\":\"current\",\"bank\":1,\"patch\":0,\"preset\":" + proto::preset_json(shown) +
+                                   (edited ? ",\"saved\":false,\"chainKnown\":false}" : ",\"saved\":true}"));
+    EXPECT_EQ(got.back().json.find("\"chain\":[2,0,1,3,4,5,6,7,8]") != std::string::npos, !edited);
+  }
 }
 
 TEST(PairWithCore, AModelChosenInTheEditorIsWhatTheNextCurrentEventShows) {

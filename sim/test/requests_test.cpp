@@ -29,7 +29,7 @@ TEST(PedalRequests, SimpleRequestsGetTheirAnswersByteForByte) {
       {"probe", kju(0x01), kju_answer(0x01, {0, 1, 1, 1, 7})},
       {"options", kju(0x02), kju_answer(0x02, options_answer)},
       {"function name 168", kju(0x06, {0x01, 0x28}), kju_answer(0x06, {0, 4, 15, 6, 6, 6, 6})},          // "Off"
-      {"last theme name 207", kju(0x06, {0x01, 0x4F}), kju_answer(0x06, {0, 4, 13, 6, 15, 6, 14, 6, 15})},  // "Mono"
+      {"last theme name 207", kju(0x06, {0x01, 0x4F}), kju_answer(0x06, {0, 4, 3, 6, 15, 7, 0, 7, 0, 6, 5, 7, 2})},  // "Copper"
       {"unknown text item", kju(0x06, {0x01, 0x40}), kju_answer(0x06, {1})},
       {"option index 12", kju(0x03, {12, 1}), kju_answer(0x03, {1})},
       {"unknown sub-command", kju(0x30), kju_answer(0x30, {1})},

@@ -13,6 +13,7 @@
 #include "sim/src/hex.hpp"
 #include "sim/src/midi_link.hpp"
 #include "sim/src/server.hpp"
+#include "running_server.hpp"
 #include "support.hpp"
 
 namespace sim::test {
@@ -27,17 +28,19 @@ std::variant<ServerConfig, FlagError, HelpWanted> flags(std::vector<const char*>
 
 TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   auto parsed = flags({"--port", "9000", "--seed=42", "--kju", "off", "--no-eq", "--latency", "30", "--jitter=5",
-                       "--silent-from", "60000", "--drop-answer", "7", "--damage-checksum", "2", "--damage-scenes", "6",
+                       "--silent-from", "60000", "--silent-for", "2500", "--drop-answer", "7", "--damage-checksum", "2", "--damage-scenes", "6",
+                       "--damage-scenes-count", "3",
                        "--refuse-packet", "3",
                        "--knob-every", "250", "--knob-from", "1000", "--knob-count", "4", "--scene-press", "5000",
                        "--scene-press-to", "3", "--save-busy", "1500", "--site", "/tmp/x",
-                       "--model-list", "/tmp/m.xml"});
+                       "--model-list", "/tmp/m.xml", "--demo"});
   ASSERT_TRUE(std::holds_alternative<ServerConfig>(parsed)) << std::get<FlagError>(parsed).text;
   const auto& c = std::get<ServerConfig>(parsed);
   EXPECT_EQ(c.port, 9000);
   EXPECT_EQ(c.site, "/tmp/x");
   EXPECT_EQ(c.model_list, "/tmp/m.xml");
   EXPECT_EQ(c.pedal.seed, 42u);
+  EXPECT_TRUE(c.pedal.demo);
   EXPECT_FALSE(c.pedal.kju);
   EXPECT_TRUE(c.pedal.settings);
   EXPECT_FALSE(c.pedal.eq);
@@ -45,9 +48,11 @@ TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   EXPECT_EQ(c.pedal.faults.latency_ms, 30u);
   EXPECT_EQ(c.pedal.faults.jitter_ms, 5u);
   EXPECT_EQ(c.pedal.faults.silent_from_ms, 60000u);
+  EXPECT_EQ(c.pedal.faults.silent_for_ms, 2500u);
   EXPECT_EQ(c.pedal.faults.drop_answer, 7u);
   EXPECT_EQ(c.pedal.faults.damage_checksum, 2u);
   EXPECT_EQ(c.pedal.faults.damage_scene_data, 6u);
+  EXPECT_EQ(c.pedal.faults.damage_scene_count, 3u);
   EXPECT_EQ(c.pedal.faults.refuse_packet, 3u);
   EXPECT_EQ(c.pedal.faults.knob_every_ms, 250u);
   EXPECT_EQ(c.pedal.faults.knob_from_ms, 1000u);
@@ -55,6 +60,14 @@ TEST(ServerFlags, GoodFlagsSetTheConfiguration) {
   EXPECT_EQ(c.pedal.faults.scene_press_ms, 5000u);
   EXPECT_EQ(c.pedal.faults.scene_press_to, 3);
   EXPECT_EQ(c.pedal.faults.save_busy_ms, 1500u);
+
+  auto searched = flags({"--port-from", "8750", "--downloads", "/tmp/d", "--compressed=/tmp/c"});
+  ASSERT_TRUE(std::holds_alternative<ServerConfig>(searched));
+  EXPECT_EQ(std::get<ServerConfig>(searched).port, 8750);
+  EXPECT_TRUE(std::get<ServerConfig>(searched).next_free);
+  EXPECT_EQ(std::get<ServerConfig>(searched).downloads, "/tmp/d");
+  EXPECT_EQ(std::get<ServerConfig>(searched).compressed, "/tmp/c");
+  EXPECT_FALSE(std::get<ServerConfig>(flags({"--port", "8750"})).next_free);
 
   auto plain = flags({});
   ASSERT_TRUE(std::holds_alternative<ServerConfig>(plain));
@@ -76,8 +89,10 @@ TEST(ServerFlags, BadFlagsAreRefusedWithAClearMessage) {
       {{"--kju", "maybe"}, "--kju wants on or off, not \"maybe\""},
       {{"--latency", "99999"}, "--latency wants milliseconds up to 60000, not \"99999\""},
       {{"--no-eq=1"}, "--no-eq takes no value"},
+      {{"--demo=yes"}, "--demo takes no value"},
       {{"--site="}, "--site needs a path"},
       {{"--knob-count", "3"}, "--knob-from and --knob-count need --knob-every"},
+      {{"--silent-for", "3"}, "--silent-for needs --silent-from"},
       {{"extra"}, "unknown flag extra"},
       {{"--scene-press-to", "4"}, "--scene-press-to wants a scene from 0 to 3, not \"4\""},
   };
@@ -251,50 +266,6 @@ TEST(MidiLinkEnd, BodiesThatAreNoMidiGetA400AndTheShortReason) {
   EXPECT_EQ(f.link.post(kIdentifyHex).body, kIdentifyAnswerHex);
 }
 
-// A running server on a free port, with a small site of its own.
-class RunningServer : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("toneloom-sim-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "site" / "fonts");
-    write("site/index.html", "<!doctype html><title>t</title>");
-    write("site/app.mjs", "export {};");
-    write("site/core.wasm", std::string("\0asm", 4));
-    write("site/fonts/a.woff2", "wOF2");
-    write("secret.txt", "not served");
-    write("models.xml", "<Catalog Name=\"AMP\"></Catalog>");
-    ServerConfig c;
-    c.port = 0;
-    c.site = (dir_ / "site").string();
-    c.model_list = (dir_ / "models.xml").string();
-    server_ = std::make_unique<DevServer>(c);
-    std::promise<std::uint16_t> bound;
-    auto port = bound.get_future();
-    thread_ = std::thread([&, this] {
-      std::string why;
-      bool started = false;
-      server_->run(why, [&](std::uint16_t p) {
-        started = true;
-        bound.set_value(p);
-      });
-      if (!started) bound.set_value(0);
-    });
-    port_ = port.get();
-    ASSERT_NE(port_, 0);
-  }
-  void TearDown() override {
-    server_->stop();
-    thread_.join();
-    std::filesystem::remove_all(dir_);
-  }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<DevServer> server_;
-  std::thread thread_;
-  std::uint16_t port_ = 0;
-};
-
 TEST_F(RunningServer, ServesTheSiteWithItsContentTypes) {
   httplib::Client client("127.0.0.1", port_);
   const std::pair<const char*, const char*> cases[] = {
@@ -316,7 +287,8 @@ TEST_F(RunningServer, ServesTheSiteWithItsContentTypes) {
     ASSERT_TRUE(res) << k;
     EXPECT_EQ(res->get_header_value("Content-Security-Policy"),
               "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
-              "img-src 'self' data:; connect-src 'self'");
+              "img-src 'self' data:; connect-src 'self'; frame-ancestors 'none'");
+    EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
   }
   EXPECT_EQ(client.Get("/missing.js")->status, 404);
   auto outside = client.Get("/../secret.txt");

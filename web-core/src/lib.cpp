@@ -151,6 +151,11 @@ const std::uint8_t* core_backup_info(const std::uint8_t* address, std::int32_t l
   return answer_text(proto::backup_info(lent(address, length)));
 }
 
+const std::uint8_t* core_text_presets(const std::uint8_t* address, std::int32_t length) {
+  Guard g;
+  return answer_text(proto::text_presets(lent(address, length)));
+}
+
 const std::uint8_t* core_eq_text(std::int32_t band, double raw) {
   Guard g;
   return answer_text(proto::eq_text(band, raw));

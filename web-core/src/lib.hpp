@@ -31,5 +31,6 @@ CORE_EXPORT("reset") void core_reset();
 // Stateless services for the screens.
 CORE_EXPORT("catalog") const std::uint8_t* core_catalog(const std::uint8_t* address, std::int32_t length);
 CORE_EXPORT("backup_info") const std::uint8_t* core_backup_info(const std::uint8_t* address, std::int32_t length);
+CORE_EXPORT("text_presets") const std::uint8_t* core_text_presets(const std::uint8_t* address, std::int32_t length);
 CORE_EXPORT("eq_text") const std::uint8_t* core_eq_text(std::int32_t band, double raw);
 }

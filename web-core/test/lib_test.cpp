@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "proto/src/backup.hpp"
 #include "proto/src/eq_text.hpp"
 #include "web-core/test/abi_core.hpp"
 
@@ -140,6 +141,7 @@ TEST(Services, CatalogAnswersNullForWhatIsNoModelList) {
 TEST(Services, BackupInfoAndEqTextAnswerText) {
   EXPECT_EQ(lent_answer("hello", core_backup_info).rfind("{\"error\":", 0), 0u);
   EXPECT_EQ(lent_answer("\xFF", core_backup_info).rfind("{\"error\":", 0), 0u);
+  EXPECT_EQ(lent_answer("hello", core_text_presets), proto::text_presets("hello"));
   EXPECT_EQ(answer_text(core_eq_text(7, 100)), proto::eq_text(7, 100));
   EXPECT_FALSE(answer_text(core_eq_text(0, 200)).empty());
 }

@@ -61,7 +61,7 @@ test("core.wasm imports nothing and exports the core's operations", async () => 
   const module = await WebAssembly.compile(await readFile(path));
   assert.deepEqual(WebAssembly.Module.imports(module), []);
   const names = WebAssembly.Module.exports(module).map((e) => e.name);
-  for (const name of ["memory", "_initialize", "alloc", "dealloc", "command", "midi_in", "poll", "take_midi", "take_events", "reset", "catalog", "backup_info", "eq_text"])
+  for (const name of ["memory", "_initialize", "alloc", "dealloc", "command", "midi_in", "poll", "take_midi", "take_events", "reset", "catalog", "backup_info", "text_presets", "eq_text"])
     assert.ok(names.includes(name), name);
 });
 

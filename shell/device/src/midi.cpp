@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kPoisoned = "poisoned lock: another task failed inside";
 constexpr const char* kNotOpen = "the pedal is not open";
+constexpr const char* kNoMidiSystem = "no MIDI system was found on this computer";
 
 std::string ascii_lower(std::string_view text) {
   std::string lower(text);
@@ -91,8 +92,11 @@ std::optional<Failure> Midi::open(Reassembly::Deliver deliver) {
 std::optional<Failure> Midi::open_locked(Reassembly::Deliver deliver) {
   slot_.reset();  // the old link closes first; every failure below leaves the slot empty
 
+  bool any_service = false;
   bool any_clients = false;
   for (const auto& service : services_) {
+    if (!service->present()) continue;
+    any_service = true;
     auto input = service->input_client(kClientName);
     if (!input) continue;
     auto output = service->output_client(kClientName);
@@ -116,6 +120,7 @@ std::optional<Failure> Midi::open_locked(Reassembly::Deliver deliver) {
     slot_ = std::make_unique<MidiPorts>(std::move(input), std::move(output));
     return std::nullopt;
   }
+  if (!any_service) return Failure::midi(kNoMidiSystem);
   if (!any_clients) return Failure::midi("MIDI support could not be initialized");
   return Failure::no_pedal();
 }

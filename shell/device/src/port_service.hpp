@@ -58,6 +58,10 @@ class OutputClient {
 class PortService {
  public:
   virtual ~PortService() = default;
+  // Whether this MIDI system is there at all on this computer (ALSA's
+  // sequencer, a running JACK server); one that is not is never asked for
+  // clients.
+  virtual bool present() { return true; }
   // A new client, or nullptr when the service refuses to make one.
   virtual std::unique_ptr<InputClient> input_client(const std::string& name) = 0;
   virtual std::unique_ptr<OutputClient> output_client(const std::string& name) = 0;

@@ -1,10 +1,66 @@
 #include "shell/device/src/rtmidi_service.hpp"
 
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#ifdef __linux__
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace device {
 namespace {
+
+bool debug_wanted() {
+  const char* debug = std::getenv("TONELOOM_DEBUG");
+  return debug != nullptr && std::string_view(debug) == "1";
+}
+
+#ifdef __linux__
+// ALSA and JACK print every failed look for a server or a device (some thirty
+// lines on a computer with neither); the bridge tells the screens what it
+// found instead.
+void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+void jack_quiet(const char*) {}
+
+void quiet_libraries() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (debug_wanted()) return;
+    snd_lib_error_set_handler(&alsa_quiet);
+    jack_set_error_function(&jack_quiet);
+    jack_set_info_function(&jack_quiet);
+  });
+}
+
+// RtMidi prints a warning when its client cannot reach the system, and its
+// JACK client then stands unconnected; so the system is looked for first.
+bool alsa_present() {
+  snd_seq_t* sequencer = nullptr;
+  if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) return false;
+  snd_seq_close(sequencer);
+  return true;
+}
+
+// A running JACK server listens on a socket named for it and the user. Looked
+// for there rather than by opening a client: every client that comes and
+// goes is a change of the server's graph, which a server without realtime
+// scheduling takes badly.
+bool jack_present() {
+  const char* server = std::getenv("JACK_DEFAULT_SERVER");
+  const std::string name = server != nullptr && *server != '\0' ? server : "default";
+  const std::string socket = "/dev/shm/jack_" + name + "_" + std::to_string(::getuid()) + "_0";
+  struct stat found {};
+  return ::stat(socket.c_str(), &found) == 0 && S_ISSOCK(found.st_mode);
+}
+#else
+void quiet_libraries() {}
+#endif
 
 template <typename Port>
 EndpointNames list(Port& port, std::vector<std::string>& listed) {
@@ -112,6 +168,14 @@ class RtOutput : public OutputClient {
 
 }  // namespace
 
+bool RtMidiService::present() {
+#ifdef __linux__
+  if (api_ == RtMidi::LINUX_ALSA) return alsa_present();
+  if (api_ == RtMidi::UNIX_JACK) return jack_present();
+#endif
+  return true;
+}
+
 std::unique_ptr<InputClient> RtMidiService::input_client(const std::string& name) {
   try {
     return std::make_unique<RtInput>(std::make_unique<RtMidiIn>(api_, name));
@@ -129,6 +193,7 @@ std::unique_ptr<OutputClient> RtMidiService::output_client(const std::string& na
 }
 
 std::vector<std::unique_ptr<PortService>> platform_services() {
+  quiet_libraries();
   std::vector<RtMidi::Api> compiled;
   RtMidi::getCompiledApi(compiled);
   std::vector<std::unique_ptr<PortService>> services;

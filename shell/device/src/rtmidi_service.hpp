@@ -14,6 +14,7 @@ namespace device {
 class RtMidiService : public PortService {
  public:
   explicit RtMidiService(RtMidi::Api api) : api_(api) {}
+  bool present() override;
   std::unique_ptr<InputClient> input_client(const std::string& name) override;
   std::unique_ptr<OutputClient> output_client(const std::string& name) override;
 
@@ -24,6 +25,8 @@ class RtMidiService : public PortService {
 // The services of every API RtMidi was built with, in the platform's order of
 // preference: ALSA before JACK, so a pedal on USB is found where it sits, and
 // JACK where ALSA has no devices (as on a machine without sound hardware).
+// The MIDI libraries' own printing (ALSA's, JACK's, RtMidi's warnings) is
+// kept quiet from here on, unless TONELOOM_DEBUG=1.
 std::vector<std::unique_ptr<PortService>> platform_services();
 
 }  // namespace device

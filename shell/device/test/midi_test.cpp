@@ -89,6 +89,7 @@ TEST(Midi, RefusalsWhileOpeningGiveTheirDetailsAndLeaveNothingBehind) {
     std::string text;
   };
   const RefusalCase cases[] = {
+      {[](Script& s) { s.absent = true; }, "MIDI connection failed: no MIDI system was found on this computer"},
       {[](Script& s) { s.refuse_input_client = true; }, "MIDI connection failed: MIDI support could not be initialized"},
       {[](Script& s) { s.refuse_output_client = true; }, "MIDI connection failed: MIDI support could not be initialized"},
       {[](Script& s) { s.input_error = PortError::cannot_create; }, "MIDI connection failed: error creating MIDI input port"},
@@ -215,6 +216,19 @@ TEST(Midi, ServicesAreTriedInOrderUntilOneListsThePedal) {
   two_empty.push_back(std::make_unique<ScriptedService>(no_clients));
   Midi nowhere(std::move(two_empty));
   EXPECT_EQ(nowhere.open([](proto::ByteView) {}), Failure::no_pedal());
+
+  // A system that is not there is passed over without being asked for
+  // clients; beside one that is there, the pedal is still only not found.
+  Script gone = with_pedal();
+  gone.absent = true;
+  auto absent = std::make_unique<ScriptedService>(gone);
+  auto absent_state = absent->state();
+  std::vector<std::unique_ptr<PortService>> one_there;
+  one_there.push_back(std::move(absent));
+  one_there.push_back(std::make_unique<ScriptedService>(no_pedal));
+  Midi beside(std::move(one_there));
+  EXPECT_EQ(beside.open([](proto::ByteView) {}), Failure::no_pedal());
+  EXPECT_TRUE(absent_state->record.clients_made.empty());
 }
 
 }  // namespace

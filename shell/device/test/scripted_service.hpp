@@ -14,6 +14,7 @@
 namespace device::testing {
 
 struct Script {
+  bool absent = false;  // the MIDI system is not there at all
   bool refuse_input_client = false;
   bool refuse_output_client = false;
   EndpointNames sources;
@@ -41,6 +42,10 @@ class ScriptedService : public PortService {
  public:
   explicit ScriptedService(Script script) : state_(std::make_shared<State>()) { state_->script = std::move(script); }
 
+  bool present() override {
+    std::lock_guard hold(state_->lock);
+    return !state_->script.absent;
+  }
   std::unique_ptr<InputClient> input_client(const std::string& name) override;
   std::unique_ptr<OutputClient> output_client(const std::string& name) override;
 

@@ -1,0 +1,94 @@
+#pragma once
+// Finding one of one or two bytes in a range many bytes at a time: sixteen
+// with SSE2 where the target has it, else eight in a machine word (the wasm
+// build takes this way). Nothing is read outside [p, end): the last few bytes
+// are looked at one by one.
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace proto {
+
+namespace word {
+
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// The high bit of every byte of w that is zero. A borrow can only set bits
+// above the lowest true zero byte, so the lowest bit found is exact.
+inline std::uint64_t zero_bytes(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }
+
+inline std::uint64_t load(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// The byte the lowest marked high bit stands for: the first in memory on
+// the little-endian targets we build for (x86, ARM, wasm32).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the word-at-a-time search reads bytes little-endian");
+inline unsigned first(std::uint64_t marks) { return static_cast<unsigned>(__builtin_ctzll(marks)) >> 3; }
+
+// The first c in [p, end), or end: a word at a time, whatever the target.
+inline const char* find(const char* p, const char* end, char c) {
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  for (; end - p >= 8; p += 8) {
+    if (const std::uint64_t m = zero_bytes(load(p) ^ pattern)) return p + first(m);
+  }
+  while (p < end && *p != c) ++p;
+  return p;
+}
+
+// The first a or b in [p, end), or end.
+inline const char* find_either(const char* p, const char* end, char a, char b) {
+  const std::uint64_t pa = kOnes * static_cast<unsigned char>(a), pb = kOnes * static_cast<unsigned char>(b);
+  for (; end - p >= 8; p += 8) {
+    const std::uint64_t w = load(p);
+    if (const std::uint64_t m = zero_bytes(w ^ pa) | zero_bytes(w ^ pb)) return p + first(m);
+  }
+  while (p < end && *p != a && *p != b) ++p;
+  return p;
+}
+
+// Whether a byte of [p, end) has its top bit set.
+inline bool any_high(const char* p, const char* end) {
+  for (; end - p >= 8; p += 8) {
+    if (load(p) & kHighs) return true;
+  }
+  for (; p < end; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return true;
+  }
+  return false;
+}
+
+}  // namespace word
+
+// The first c in [p, end), or end.
+inline const char* find_byte(const char* p, const char* end, char c) {
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi8(c);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))) return p + __builtin_ctz(static_cast<unsigned>(m));
+  }
+#endif
+  return word::find(p, end, c);
+}
+
+// The first a or b in [p, end), or end.
+inline const char* find_either(const char* p, const char* end, char a, char b) {
+#if defined(__SSE2__)
+  const __m128i na = _mm_set1_epi8(a), nb = _mm_set1_epi8(b);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, na), _mm_cmpeq_epi8(v, nb)));
+    if (m) return p + __builtin_ctz(static_cast<unsigned>(m));
+  }
+#endif
+  return word::find_either(p, end, a, b);
+}
+
+}  // namespace proto
