@@ -32,7 +32,7 @@ const started = (page) => page.waitForFunction(() => document.documentElement.da
 // that `names` picks, recorded inside the page.
 async function markTimes(page) {
   await page.evaluate(async () => {
-    const { session } = await import('/connection.js');
+    const { session } = await import('/link/connection.js');
     window.__marks = { names: 0 };
     document.addEventListener('pointerdown', () => { window.__marks.pressed ??= performance.now(); }, true);
     const receive = session.receive;
@@ -63,7 +63,7 @@ test('"Try it without a pedal" on a static host reaches the 99 names and a full 
   assert.ok(new URL(page.url()).searchParams.has('virtual'), 'a reload comes back to the virtual pedal');
   // The effect list is the virtual pedal's own, never one kept from a real pedal.
   assert.equal(await page.evaluate(() => localStorage.getItem('kju-catalog')), null);
-  assert.equal(await page.evaluate(async () => (await import('/state.js')).S.names[1].filter(Boolean).length), 99);
+  assert.equal(await page.evaluate(async () => (await import('/model/state.js')).S.names[1].filter(Boolean).length), 99);
   await keepScreenshot(page, 'virtual-editor');
 
   await page.getByRole('tab', { name: 'Backup' }).click();
@@ -96,8 +96,8 @@ test('"Try it without a pedal" on a static host reaches the 99 names and a full 
     `${names.wall.toFixed(0)} ms, ${names.out} frames out; ${ratio(names.wall, NAMES_FLOOR_FRAMES)} × the floor of `
     + `${NAMES_FLOOR_FRAMES} frames; load average ${loadavg()[0].toFixed(1)}`, '1.10 ×');
   benchmark('virtual pedal, full backup',
-    `${backupWall.toFixed(0)} ms, ${backupOut} frames out; ${ratio(backupWall, BACKUP_FLOOR_FRAMES)} × the floor of `
-    + `${BACKUP_FLOOR_FRAMES} frames`, '1.10 ×');
+    `${backupWall.toFixed(0)} ms, ${backupOut} frames out; ${ratio(backupWall, backupOut)} × the floor of those `
+    + `${backupOut} frames (${BACKUP_FLOOR_FRAMES} on the seeded pedal, whose presets carry more scenes)`, '1.10 ×');
   benchmark('virtual pedal, idle CPU of the page', `${idle.toFixed(2)} % of one core`, 'under 2 %');
 
   assert.deepEqual(await policyViolations(page), []);
@@ -121,7 +121,7 @@ test('an edit and a save on the virtual pedal are still there after a reload, an
   await page.locator('#toast', { hasText: 'Saved to P01-1' }).waitFor();
   // The memory the browser keeps holds the new name before the page goes.
   await until(page, async (name) => {
-    const { keptMemory } = await import('/pedal_store.js');
+    const { keptMemory } = await import('/link/pedal_store.js');
     const memory = await keptMemory();
     return memory !== null && new TextDecoder('latin1').decode(memory).includes(name);
   }, 'Kept in browser');

@@ -60,7 +60,10 @@ function heard(event) {
       draw('head');
     }
     drawButtons();
-  } else if (event.type === 'connected') {
+  } else if (event.type === 'connected' || event.type === 'progress' || event.type === 'done') {
+    // A job (a restore, a put, a paste) writes the edit buffer itself: what
+    // the pedal reports after it is where the player starts again, not a
+    // change made on the pedal.
     history.detach();
   }
 }
