@@ -17,6 +17,10 @@ Bytes build_frame(std::uint8_t command, std::uint32_t address, ByteView payload)
 std::optional<Frame> recognise_frame(ByteView bytes) {
   if (bytes.size() < kFrameOverhead || bytes.back() != 0xF7) return std::nullopt;
   if (!std::equal(kHead.begin(), kHead.end(), bytes.begin())) return std::nullopt;
+  // Between F0 and F7 MIDI carries data bytes only; a status byte there is a
+  // damaged message, and whatever was read from it could end up in a frame
+  // sent back.
+  if (std::any_of(bytes.begin() + 1, bytes.end() - 1, [](std::uint8_t b) { return b >= 0x80; })) return std::nullopt;
   Frame f;
   f.command = bytes[8];
   f.address = (std::uint32_t{bytes[9]} << 24) | (std::uint32_t{bytes[10]} << 16) |

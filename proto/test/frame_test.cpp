@@ -43,7 +43,12 @@ TEST(Frame, RecognitionRefusesWhatIsNotAFrame) {
   wrong_head[4] = 0x4E;
   Bytes no_end = build_frame(cmd::kData, 0x500, Bytes{1, 5});
   no_end.back() = 0x7F;
+  // A status byte where data should be: its bytes must never be echoed back.
+  const Bytes status_in_payload = build_frame(cmd::kData, 0x00021200, Bytes{0, 0xC5, 0x07, 0x30, 0, 0});
+  const Bytes status_in_address = build_frame(cmd::kData, 0x00821200, Bytes{0, 1});
   const Case cases[] = {
+      {"a status byte in the payload", status_in_payload},
+      {"a status byte in the address", status_in_address},
       {"13 bytes that start with the head and end with F7", head_plus({0x12, 0, 0, 5, 0xF7})},
       {"one byte of the head differs", wrong_head},
       {"last byte is not F7", no_end},
