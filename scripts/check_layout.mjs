@@ -131,19 +131,19 @@ export function checkLayout(root) {
     const rule = rules.get(folder);
     const text = readFileSync(join(root, path), 'utf8');
     const edges = [];
-    for (const spec of importsOf(text)) {
-      if (!spec.startsWith('./') && !spec.startsWith('../')) {
-        problems.push(`${path} imports "${spec}", which is no file of the screens`);
+    for (const specifier of importsOf(text)) {
+      if (!specifier.startsWith('./') && !specifier.startsWith('../')) {
+        problems.push(`${path} imports "${specifier}", which is no file of the screens`);
         continue;
       }
-      const target = posix.normalize(posix.join(posix.dirname(path), spec));
+      const target = posix.normalize(posix.join(posix.dirname(path), specifier));
       if (target.startsWith('../')) {
-        problems.push(`${path} imports "${spec}", outside the screens`);
+        problems.push(`${path} imports "${specifier}", outside the screens`);
         continue;
       }
       if (built.has(target)) continue;
       if (!existsSync(join(root, target))) {
-        problems.push(`${path} imports "${spec}", which is not there`);
+        problems.push(`${path} imports "${specifier}", which is not there`);
         continue;
       }
       edges.push(target);
