@@ -1,6 +1,8 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, keepScreenshot, audit, watchConversation, linesSent, pedalPreset, testRig } from './harness.mjs';
+import {
+  openPage, keepScreenshot, audit, watchConversation, linesSent, pedalHolds, press, standInSaveWindow, testRig,
+} from './harness.mjs';
 
 const { browser, server } = await testRig(after);
 
@@ -17,18 +19,6 @@ const tile = (page, block) => page.locator(`#chain .tile[data-block="${block}"]`
 const knobs = (page, area) => page.locator(`${area} .knob [role="slider"]`);
 const stateText = (page) => page.locator('#head .save-state');
 const compare = (page) => page.locator('#compare');
-
-// What the simulated pedal's edit buffer holds, byte for byte, once the
-// lines sent so far have reached it.
-async function pedalHolds(page) {
-  await pedalPreset(page);
-  const response = await fetch(`${page.origin}/pedal/current`);
-  return (await response.json()).record;
-}
-
-const press = async (page, keys) => {
-  for (const key of keys) await page.keyboard.press(key);
-};
 
 test('Compare plays the stored preset with every control at rest, and again brings the edit buffer back byte for byte', async () => {
   const { origin } = await server({});
@@ -125,23 +115,6 @@ test('Compare plays the stored preset with every control at rest, and again brin
   assert.deepEqual(page.errors, []);
   await page.close();
 });
-
-// The browser's save window, stood in for: writes are kept in the page.
-function standInSaveWindow(page) {
-  return page.addInitScript(() => {
-    window.__saving = { files: [] };
-    window.showSaveFilePicker = async ({ suggestedName }) => {
-      const chunks = [];
-      return {
-        name: suggestedName,
-        createWritable: async () => ({
-          write: async (text) => { chunks.push(text); },
-          close: async () => { window.__saving.files.push({ name: suggestedName, text: chunks.join('') }); },
-        }),
-      };
-    };
-  });
-}
 
 // Selects a user preset from the list and waits until it is the one shown.
 const labelOf = (patch) => `P0${Math.floor(patch / 3) + 1}-${(patch % 3) + 1}`;

@@ -201,6 +201,20 @@ export async function watchConversation(page) {
 
 // Takes the command lines sent since the last call, with any value still
 // waiting for its animation frame.
+// What the simulated pedal's edit buffer holds, byte for byte, once the
+// lines sent so far have reached it: the core reads the preset again only
+// after every command queued before, so once that reading is in, they are.
+export async function pedalHolds(page) {
+  await pedalPreset(page);
+  const response = await fetch(`${page.origin}/pedal/current`);
+  return (await response.json()).record;
+}
+
+// Keys pressed one after another, as a player types them.
+export const press = async (page, keys) => {
+  for (const key of keys) await page.keyboard.press(key);
+};
+
 export const linesSent = (page) => page.evaluate(async () => {
   (await import('./model/edits.js')).flushEdits();
   return window.__lines.splice(0);

@@ -1,6 +1,8 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, keepScreenshot, audit, watchConversation, linesSent, pedalPreset, testRig } from './harness.mjs';
+import {
+  openPage, keepScreenshot, audit, watchConversation, linesSent, pedalHolds, press, testRig,
+} from './harness.mjs';
 
 const { browser, server } = await testRig(after);
 
@@ -25,19 +27,6 @@ const eventAfter = (page, from, type, has = {}) => page.waitForFunction(({ from,
     && Object.entries(has).every(([key, value]) => event[key] === value)) ?? null,
 { from, type, has }, { timeout: 15000 });
 const shownPreset = (page) => page.evaluate(async () => structuredClone((await import('/model/state.js')).S.preset));
-
-// What the simulated pedal's edit buffer holds, byte for byte, once the
-// lines sent so far have reached it: the core reads the preset again only
-// after every command queued before, so once that reading is in, they are.
-async function pedalHolds(page) {
-  await pedalPreset(page);
-  const response = await fetch(`${page.origin}/pedal/current`);
-  return (await response.json()).record;
-}
-
-const press = async (page, keys) => {
-  for (const key of keys) await page.keyboard.press(key);
-};
 
 test('every kind of edit undone to the start leaves the pedal as it was, and redone gives the edits again', async () => {
   const { origin } = await server({});

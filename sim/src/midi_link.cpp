@@ -27,14 +27,22 @@ bool is_midi_message(const proto::Bytes& m) {
 MidiLink::MidiLink(Options options, Clock clock, SleepUntil sleep_until)
     : options_(options), clock_(std::move(clock)), sleep_until_(std::move(sleep_until)), pedal_(options) {}
 
-Reply MidiLink::post(std::string_view body) {
+// The MIDI messages of a body of hex lines, or the 400 that says what is wrong.
+std::variant<std::vector<proto::Bytes>, Reply> MidiLink::messages_of(std::string_view body) {
   auto parsed = parse_hex_lines(body);
   if (auto* error = std::get_if<HexError>(&parsed)) return Reply{400, "text/plain; charset=utf-8", error->text + "\n"};
-  const auto& messages = std::get<std::vector<proto::Bytes>>(parsed);
+  auto& messages = std::get<std::vector<proto::Bytes>>(parsed);
   for (std::size_t k = 0; k < messages.size(); ++k) {
     if (!is_midi_message(messages[k]))
       return Reply{400, "text/plain; charset=utf-8", "message " + std::to_string(k + 1) + ": not a MIDI message\n"};
   }
+  return std::move(messages);
+}
+
+Reply MidiLink::post(std::string_view body) {
+  auto read = messages_of(body);
+  if (auto* refused = std::get_if<Reply>(&read)) return *refused;
+  const auto& messages = std::get<std::vector<proto::Bytes>>(read);
 
   std::lock_guard guard(lock_);
   std::uint64_t now = clock_();
@@ -51,13 +59,9 @@ Reply MidiLink::post(std::string_view body) {
 }
 
 Reply MidiLink::send(std::string_view body) {
-  auto parsed = parse_hex_lines(body);
-  if (auto* error = std::get_if<HexError>(&parsed)) return Reply{400, "text/plain; charset=utf-8", error->text + "\n"};
-  const auto& messages = std::get<std::vector<proto::Bytes>>(parsed);
-  for (std::size_t k = 0; k < messages.size(); ++k) {
-    if (!is_midi_message(messages[k]))
-      return Reply{400, "text/plain; charset=utf-8", "message " + std::to_string(k + 1) + ": not a MIDI message\n"};
-  }
+  auto read = messages_of(body);
+  if (auto* refused = std::get_if<Reply>(&read)) return *refused;
+  const auto& messages = std::get<std::vector<proto::Bytes>>(read);
   {
     std::lock_guard guard(lock_);
     std::uint64_t now = clock_();

@@ -25,6 +25,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "sim/src/pedal.hpp"
 
@@ -72,6 +74,7 @@ class MidiLink {
   Reply current();
 
  private:
+  static std::variant<std::vector<proto::Bytes>, Reply> messages_of(std::string_view body);
   Options options_;
   Clock clock_;
   SleepUntil sleep_until_;
