@@ -134,7 +134,11 @@ test('the equaliser: its switch, a band moved by keys with the pedal\'s value te
   const low = eq.getByRole('slider', { name: 'Low gain slider' });
   await low.focus();
   from = await eventCount(page);
+  // The pedal's answer to the first press redraws the view: the focus stays
+  // on the band, so the second press moves it on.
   await page.keyboard.press('ArrowUp');
+  await pedalKju(page, from, (e, v) => e.type === 'kju' && e.eq.bands[1].value === v, bands[1].value + 1);
+  from = await eventCount(page);
   await page.keyboard.press('ArrowUp');
   assert.deepEqual(await coreLines(page), [`eq 1 ${bands[1].value + 1}`, `eq 1 ${bands[1].value + 2}`]);
   await pedalKju(page, from, (e, v) => e.type === 'kju' && e.eq.bands[1].value === v, bands[1].value + 2);

@@ -30,4 +30,17 @@ export function fill(element, ...children) {
   return element;
 }
 
+// Fills `element` afresh, then puts the focus back on the control of the
+// same name if one inside it had it: a player working by keys keeps their
+// place while the pedal's answers redraw the view.
+export function refill(element, ...children) {
+  const active = document.activeElement;
+  const name = element.contains(active) ? active.getAttribute('aria-label') : null;
+  fill(element, ...children);
+  if (!name) return element;
+  const again = [...element.querySelectorAll('[aria-label]')].find((control) => control.getAttribute('aria-label') === name);
+  again?.focus({ preventScroll: true });
+  return element;
+}
+
 export const $ = (selector) => document.querySelector(selector);

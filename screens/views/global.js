@@ -2,7 +2,7 @@
 // screen theme that KJU STUDIO 1.1 offers over USB. Without it the options
 // still show, switched off, under a notice that says what is missing; the
 // notice and its explanation serve the scenes bar too.
-import { $, fill, h } from '../controls/dom.js';
+import { $, fill, h, refill } from '../controls/dom.js';
 import { S } from '../model/state.js';
 import { VIEWS } from '../model/draw.js';
 import { core, send } from '../link/connection.js';
@@ -227,7 +227,7 @@ export function drawKju() {
     fill(view, upgradeNotice('These settings'), fsPanels);
     return;
   }
-  fill(view, fsPanels,
+  refill(view, fsPanels,
     S.kju.eq && S.settings.eq ? eqPanel() : null,
     themePanel());
 }
