@@ -21,6 +21,10 @@ inline constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 // above the lowest true zero byte, so the lowest bit found is exact.
 inline std::uint64_t zero_bytes(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }
 
+// The high bit of every byte of w below n (n at most 0x80), exact for the
+// lowest in the same way.
+inline std::uint64_t below(std::uint64_t w, unsigned char n) { return (w - kOnes * n) & ~w & kHighs; }
+
 inline std::uint64_t load(const char* p) {
   std::uint64_t w;
   std::memcpy(&w, p, 8);

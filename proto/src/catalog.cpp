@@ -3,8 +3,8 @@
 #include <bitset>
 #include <cmath>
 
+#include "proto/src/catalog_writer.hpp"
 #include "proto/src/decimal.hpp"
-#include "proto/src/json.hpp"
 #include "proto/src/tag_scan.hpp"
 
 namespace proto {
@@ -39,11 +39,6 @@ float shown_bound(Attribute text, float fallback) {
   return v && std::isfinite(*v) ? *v : fallback;
 }
 
-std::string decoded(const Tag& tag, std::string_view key, std::string_view fallback) {
-  auto text = tag.attribute(key);
-  return text ? decode_entities(*text) : std::string(fallback);
-}
-
 // The attributes a parameter reads, found in one pass over the tag's list;
 // the first of each name counts.
 struct ParamAttributes {
@@ -74,18 +69,61 @@ struct ParamAttributes {
   }
 };
 
-// The file as it is read: the block in force, the model being built and
-// whether Menu items are being collected.
+// A model under construction, kept as the catalog's values: the way the
+// simulated pedal and the tests take the catalog.
+class CatalogBuilder {
+ public:
+  void start(std::uint16_t code, std::string_view name) {
+    model_.emplace();
+    model_->code = code;
+    model_->name = name;
+  }
+  void param(const ParamValues& v) {
+    CatalogParam& p = model_->params.emplace_back();
+    p.i = v.i;
+    p.kind = v.kind;
+    p.name = v.name;
+    p.def = v.def;
+    if (v.follows) p.follows.emplace(*v.follows);
+    p.min = v.min;
+    p.max = v.max;
+    p.smin = v.smin;
+    p.smax = v.smax;
+  }
+  void choice(std::string_view label) { model_->params.back().choices.emplace_back(label); }
+  void keep(std::size_t block) {
+    catalog_.blocks[block].push_back(std::move(*model_));
+    model_.reset();
+  }
+  void drop() { model_.reset(); }
+
+  Catalog finish() { return std::move(catalog_); }
+
+ private:
+  Catalog catalog_;
+  std::optional<CatalogModel> model_;
+};
+
+// The file as it is read: the block in force, whether a model is being
+// built and whether Menu items are being collected. What it accepts goes to
+// the builder, which keeps the values or writes the JSON.
+template <class Builder>
 class Reader {
  public:
+  explicit Reader(Builder& out) : out_(out) {}
+
   void take(const Tag& tag) {
     const std::string_view name = tag.name;
     if (tag.closing) {
       if (name == "Catalog") {
         block_.reset();
       } else if (name == "Algorithm") {
-        if (model_ && block_) catalog_.blocks[*block_].push_back(std::move(*model_));
-        model_.reset();
+        if (open_ && block_) {
+          out_.keep(*block_);
+        } else if (open_) {
+          out_.drop();
+        }
+        open_ = false;
       } else if (name == "Combox") {
         list_box_ = false;
       }
@@ -106,7 +144,11 @@ class Reader {
     }
   }
 
-  Catalog finish() { return std::move(catalog_); }  // a model still open is dropped
+  // A model still open at the end is dropped.
+  void finish() {
+    if (open_) out_.drop();
+    open_ = false;
+  }
 
  private:
   void open_catalog(const Tag& tag) {
@@ -124,19 +166,23 @@ class Reader {
     auto base = base_text ? read_u16(*base_text) : std::nullopt;
     auto child = child_text ? read_u16(*child_text) : std::nullopt;
     if (!base || !child) return;
-    CatalogModel model;
-    model.code = static_cast<std::uint16_t>(*base + *child);
     auto raw_name = tag.attribute("Name");
     std::string_view trimmed = raw_name ? trim_space(*raw_name) : std::string_view();
-    model.name = trimmed.empty()
-                     ? "User " + int_text(static_cast<std::uint16_t>(*child + 1))
-                     : decode_entities(trimmed);
-    model_ = std::move(model);
+    std::string_view name;
+    if (trimmed.empty()) {
+      name_room_ = "User " + int_text(static_cast<std::uint16_t>(*child + 1));
+      name = name_room_;
+    } else {
+      name = decode_entities(trimmed, name_room_);
+    }
+    out_.start(static_cast<std::uint16_t>(*base + *child), name);
+    open_ = true;
+    last_is_choice_ = false;
     used_.reset();
   }
 
   bool add_param(const Tag& tag, ParamKind kind) {
-    if (!model_) return false;
+    if (!open_) return false;
     const ParamAttributes a(tag);
     auto id = number(a.id);
     // IDs 1 to 15 name the values 0 to 14; the fraction is dropped.
@@ -148,13 +194,13 @@ class Reader {
     while (used_.test(index)) ++index;
     used_.set(index);
 
-    CatalogParam& p = model_->params.emplace_back();
+    ParamValues p;
     p.i = index;
     p.kind = kind;
-    p.name = a.name ? decode_entities(*a.name) : std::string("?");
+    p.name = a.name ? decode_entities(*a.name, name_room_) : std::string_view("?");
     auto def = number(a.def);
     p.def = def ? raw_default(*def) : 0;
-    if (a.bind) p.follows = decode_entities(*a.bind);
+    if (a.bind) p.follows = decode_entities(*a.bind, follows_room_);
     if (kind == ParamKind::Range) {
       p.smin = shown_bound(a.display_min, 0);
       p.smax = shown_bound(a.display_max, 100);
@@ -163,73 +209,32 @@ class Reader {
       p.min = raw_bound(lo && hi ? *lo : p.smin);
       p.max = raw_bound(lo && hi ? *hi : p.smax);
     }
+    out_.param(p);
+    last_is_choice_ = kind == ParamKind::Choice;
     return true;
   }
 
   void add_menu(const Tag& tag) {
-    if (!list_box_ || !model_ || model_->params.empty()) return;
-    CatalogParam& last = model_->params.back();
-    if (last.kind != ParamKind::Choice) return;
-    last.choices.push_back(decoded(tag, "Name", "?"));
+    if (!list_box_ || !open_ || !last_is_choice_) return;
+    auto label = tag.attribute("Name");
+    out_.choice(label ? decode_entities(*label, name_room_) : std::string_view("?"));
   }
 
-  Catalog catalog_;
+  Builder& out_;
   std::optional<std::size_t> block_;  // set while a known Catalog is open
-  std::optional<CatalogModel> model_;
-  std::bitset<256> used_;  // the indices the open model has given out
+  bool open_ = false;                 // a model is under construction
+  bool last_is_choice_ = false;       // the open model's last parameter is a choice
+  std::bitset<256> used_;             // the indices the open model has given out
   bool list_box_ = false;
+  std::string name_room_, follows_room_;  // decoded names, while the builder takes them
 };
 
-std::string_view kind_name(ParamKind kind) {
-  switch (kind) {
-    case ParamKind::Range:
-      return "range";
-    case ParamKind::Choice:
-      return "choice";
-    case ParamKind::Switch:
-      return "switch";
-  }
-  return "range";
-}
-
-// The catalog's JSON has one fixed shape, so it is written straight into
-// the text, each run of punctuation and keys in one piece.
-void append_number(std::string& out, std::uint64_t n) { append_int(out, n); }
-
-void write_param(std::string& out, const CatalogParam& p) {
-  out += "{\"i\":";
-  append_number(out, p.i);
-  out += ",\"name\":";
-  append_json_string(out, p.name);
-  out += ",\"def\":";
-  append_number(out, p.def);
-  out += ",\"follows\":";
-  if (p.follows) {
-    append_json_string(out, *p.follows);
-  } else {
-    out += "null";
-  }
-  out += ",\"type\":\"";
-  out += kind_name(p.kind);
-  out += '"';
-  if (p.kind == ParamKind::Range) {
-    out += ",\"min\":";
-    append_number(out, p.min);
-    out += ",\"max\":";
-    append_number(out, p.max);
-    out += ",\"smin\":";
-    out += float_text(p.smin);
-    out += ",\"smax\":";
-    out += float_text(p.smax);
-  } else if (p.kind == ParamKind::Choice) {
-    out += ",\"choices\":[";
-    for (std::size_t k = 0; k < p.choices.size(); ++k) {
-      if (k > 0) out += ',';
-      append_json_string(out, p.choices[k]);
-    }
-    out += ']';
-  }
-  out += '}';
+template <class Builder>
+void read(std::string_view bytes, Builder& out) {
+  Reader<Builder> reader(out);
+  TagScanner scanner(bytes);
+  while (auto tag = scanner.next()) reader.take(*tag);
+  reader.finish();
 }
 
 }  // namespace
@@ -242,42 +247,32 @@ bool Catalog::empty() const {
 }
 
 Catalog scan_catalog(std::string_view bytes) {
-  Reader reader;
-  TagScanner scanner(bytes);
-  while (auto tag = scanner.next()) reader.take(*tag);
-  return reader.finish();
+  CatalogBuilder builder;
+  read(bytes, builder);
+  return builder.finish();
 }
 
 std::optional<std::string> catalog_json(const Catalog& catalog) {
-  if (catalog.empty()) return std::nullopt;
-  std::size_t params = 0;
-  for (const auto& models : catalog.blocks)
-    for (const auto& m : models) params += 1 + m.params.size();
-  std::string out;
-  out.reserve(160 * params);  // about what a parameter takes
-  out += '[';
+  CatalogWriter writer(0);
   for (std::size_t b = 0; b < catalog.blocks.size(); ++b) {
-    out += b > 0 ? ",[" : "[";
-    const auto& models = catalog.blocks[b];
-    for (std::size_t k = 0; k < models.size(); ++k) {
-      const CatalogModel& m = models[k];
-      out += k > 0 ? ",{\"code\":" : "{\"code\":";
-      append_number(out, m.code);
-      out += ",\"name\":";
-      append_json_string(out, m.name);
-      out += ",\"params\":[";
-      for (std::size_t n = 0; n < m.params.size(); ++n) {
-        if (n > 0) out += ',';
-        write_param(out, m.params[n]);
+    for (const CatalogModel& m : catalog.blocks[b]) {
+      writer.start(m.code, m.name);
+      for (const CatalogParam& p : m.params) {
+        writer.param({p.i, p.kind, p.name, p.def, p.follows ? std::optional<std::string_view>(*p.follows) : std::nullopt,
+                      p.min, p.max, p.smin, p.smax});
+        for (const std::string& c : p.choices) writer.choice(c);
       }
-      out += "]}";
+      writer.keep(b);
     }
-    out += ']';
   }
-  out += ']';
-  return out;
+  return writer.finish();
 }
 
-std::optional<std::string> catalog(std::string_view bytes) { return catalog_json(scan_catalog(bytes)); }
+std::optional<std::string> catalog(std::string_view bytes) {
+  // The JSON takes about as many bytes as the file.
+  CatalogWriter writer(bytes.size());
+  read(bytes, writer);
+  return writer.finish();
+}
 
 }  // namespace proto

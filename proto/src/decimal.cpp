@@ -305,6 +305,14 @@ void append_int(std::string& out, std::uint64_t n) {
   out.append(at, static_cast<std::size_t>(text + sizeof text - at));
 }
 
+char* write_int(char* at, std::uint64_t n) {
+  char text[20];
+  const char* from = digits_of(n, false, text + sizeof text);
+  const auto length = static_cast<std::size_t>(text + sizeof text - from);
+  std::memcpy(at, from, length);
+  return at + length;
+}
+
 std::optional<float> decimal_float(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const bool negative = text[0] == '-';
@@ -338,29 +346,44 @@ std::optional<float> decimal_float(std::string_view text) {
   return v;
 }
 
-std::string float_text(float v) {
-  if (v == 0) return "0";  // negative zero too
+char* write_float(char* at, float v) {
+  if (v == 0) {  // negative zero too
+    *at = '0';
+    return at + 1;
+  }
   // A whole number below 2^24: floats lie at most 1 apart there, so its
   // shortest digits are the number itself.
-  if (std::fabs(v) < 16777216.0f && v == std::trunc(v)) return int_text(static_cast<std::int32_t>(v));
+  if (std::fabs(v) < 16777216.0f && v == std::trunc(v)) {
+    if (v < 0) *at++ = '-';
+    return write_int(at, static_cast<std::uint32_t>(std::fabs(v)));
+  }
   const std::uint32_t bits = bits_of(v);
   const Decimal d = shortest(bits & 0x7FFFFFFF);
-  std::string out = bits >> 31 ? "-" : "";
+  if (bits >> 31) *at++ = '-';
   const auto n = static_cast<std::size_t>(d.count);
   const std::int64_t point = d.count + d.exponent;  // digits before the decimal point
   if (point <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-point), '0');
-    out.append(d.digits, n);
-  } else if (static_cast<std::size_t>(point) >= n) {
-    out.append(d.digits, n);
-    out.append(static_cast<std::size_t>(point) - n, '0');
-  } else {
-    out.append(d.digits, static_cast<std::size_t>(point));
-    out.push_back('.');
-    out.append(d.digits + point, n - static_cast<std::size_t>(point));
+    const auto zeros = static_cast<std::size_t>(-point);
+    std::memcpy(at, "0.", 2);
+    std::memset(at + 2, '0', zeros);
+    std::memcpy(at + 2 + zeros, d.digits, n);
+    return at + 2 + zeros + n;
   }
-  return out;
+  const auto whole = static_cast<std::size_t>(point);
+  if (whole >= n) {
+    std::memcpy(at, d.digits, n);
+    std::memset(at + n, '0', whole - n);
+    return at + whole;
+  }
+  std::memcpy(at, d.digits, whole);
+  at[whole] = '.';
+  std::memcpy(at + whole + 1, d.digits + whole, n - whole);
+  return at + n + 1;
+}
+
+std::string float_text(float v) {
+  char text[kFloatTextMax];
+  return std::string(text, write_float(text, v));
 }
 
 }  // namespace proto

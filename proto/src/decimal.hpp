@@ -22,6 +22,9 @@ std::string int_text(std::int64_t n);
 // Appends n in decimal.
 void append_int(std::string& out, std::uint64_t n);
 
+// n in decimal written at `at` (room for 20 bytes); gives the end.
+char* write_int(char* at, std::uint64_t n);
+
 // The float nearest to a decimal (ties to the even one): an optional sign,
 // digits with an optional point, at least one digit, an optional exponent
 // ("e" or "E", an optional sign, at least one digit), nothing else; any
@@ -33,5 +36,12 @@ std::optional<float> decimal_float(std::string_view text);
 // are several), written out in plain decimal without an exponent: 1e20 as
 // 100000000000000000000, 0.5 as 0.5, -12 as -12. v is finite.
 std::string float_text(float v);
+
+// The longest text float_text gives: "-" and the 47 places of the smallest
+// float below 1.
+inline constexpr std::size_t kFloatTextMax = 49;
+
+// float_text(v) written at `at` (room for kFloatTextMax bytes); gives the end.
+char* write_float(char* at, float v);
 
 }  // namespace proto

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "proto/src/byte_find.hpp"
 #include "proto/src/decimal.hpp"
 
 namespace proto {
@@ -12,40 +13,71 @@ namespace {
 
 bool needs_escape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
 
+// The length of the leading run of s that goes in as it is, eight bytes at
+// a time: names are mostly plain, so most strings are one copy.
+std::size_t plain_run(std::string_view s) {
+  const char* const begin = s.data();
+  const char* p = begin;
+  const char* const end = p + s.size();
+  for (; end - p >= 8; p += 8) {
+    const std::uint64_t w = word::load(p);
+    const std::uint64_t marks = word::zero_bytes(w ^ (word::kOnes * '"')) | word::zero_bytes(w ^ (word::kOnes * '\\')) |
+                                word::below(w, 0x20);
+    if (marks) return static_cast<std::size_t>(p - begin) + word::first(marks);
+  }
+  while (p < end && !needs_escape(*p)) ++p;
+  return static_cast<std::size_t>(p - begin);
+}
+
+// The escaped form of one byte that needs it.
+char* write_escape(char* at, char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *at++ = '\\';
+  if (c == '"' || c == '\\') {
+    *at++ = c;
+  } else if (c == '\n') {
+    *at++ = 'n';
+  } else {
+    const auto u = static_cast<unsigned char>(c);
+    std::memcpy(at, "u00", 3);
+    at[3] = kHex[u >> 4];
+    at[4] = kHex[u & 0xF];
+    at += 5;
+  }
+  return at;
+}
+
 }  // namespace
 
+char* write_json_string(char* at, std::string_view s) {
+  *at++ = '"';
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t plain = plain_run(s.substr(from));
+    std::memcpy(at, s.data() + from, plain);
+    at += plain;
+    from += plain;
+    if (from == s.size()) break;
+    at = write_escape(at, s[from++]);
+  }
+  *at++ = '"';
+  return at;
+}
+
 void append_json_string(std::string& out, std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  // Most strings need no escape at all: they go in with one copy.
-  std::size_t plain = 0;
-  while (plain < s.size() && !needs_escape(s[plain])) ++plain;
-  out.push_back('"');
-  out.append(s.data(), plain);
+  const std::size_t plain = plain_run(s);
   if (plain == s.size()) {
+    out.reserve(out.size() + s.size() + 2);
+    out.push_back('"');
+    out.append(s);
     out.push_back('"');
     return;
   }
-  std::size_t from = plain;
-  for (std::size_t i = plain; i < s.size(); ++i) {
-    const char c = s[i];
-    if (!needs_escape(c)) continue;
-    out.append(s.data() + from, i - from);
-    from = i + 1;
-    if (c == '"') {
-      out += "\\\"";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else {
-      const auto u = static_cast<unsigned char>(c);
-      out += "\\u00";
-      out.push_back(kHex[u >> 4]);
-      out.push_back(kHex[u & 0xF]);
-    }
-  }
-  out.append(s.data() + from, s.size() - from);
-  out.push_back('"');
+  // Only the rest after the plain run can grow sixfold.
+  const std::size_t start = out.size();
+  out.resize(start + plain + 6 * (s.size() - plain) + 2);
+  const char* end = write_json_string(out.data() + start, s);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string json_string(std::string_view s) {

@@ -13,6 +13,10 @@ namespace proto {
 void append_json_string(std::string& out, std::string_view s);
 std::string json_string(std::string_view s);
 
+// The same quoted text written at `at`, which has room for 6 × s.size() + 2
+// bytes (every byte escaped as \u00xx); gives the end of what was written.
+char* write_json_string(char* at, std::string_view s);
+
 // A small streaming writer. Keys and values alternate inside objects; the
 // writer places the commas.
 class Json {

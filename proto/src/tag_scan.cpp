@@ -66,20 +66,12 @@ std::size_t skip_space(std::string_view text, std::size_t i) {
   return i;
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t at = text.find(from);
-  if (at == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  std::size_t done = 0;
-  for (; at != std::string::npos; at = text.find(from, done)) {
-    out.append(text, done, at - done);
-    out += to;
-    done = at + from.size();
-  }
-  out.append(text, done);
-  text = std::move(out);
-}
+// The five entities, each with the character it stands for.
+struct Entity {
+  std::string_view name;
+  char c;
+};
+constexpr Entity kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
 
 // first_space for text known to be ASCII.
 std::size_t first_ascii_space(std::string_view text) {
@@ -109,15 +101,39 @@ std::string_view trim_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+// Each entity begins with "&" and ends at the first ";" after it, so no two
+// can overlap, and what one turns into is no part of another: replacing
+// each over the whole text in turn comes to the same as one pass from the
+// left that replaces whichever stands at each "&". "&amp;" last therefore
+// leaves "&amp;lt;" as "&lt;".
+std::string_view decode_entities(std::string_view text, std::string& room) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const char* amp = find_byte(p, end, '&');
+  if (amp == end) return text;
+  room.clear();
+  while (amp != end) {
+    room.append(p, static_cast<std::size_t>(amp - p));
+    const std::string_view rest(amp, static_cast<std::size_t>(end - amp));
+    p = amp + 1;
+    char c = '&';
+    for (const Entity& e : kEntities) {
+      if (rest.substr(0, e.name.size()) == e.name) {
+        c = e.c;
+        p = amp + e.name.size();
+        break;
+      }
+    }
+    room.push_back(c);
+    amp = find_byte(p, end, '&');
+  }
+  room.append(p, static_cast<std::size_t>(end - p));
+  return room;
+}
+
 std::string decode_entities(std::string_view text) {
-  std::string out(text);
-  if (out.find('&') == std::string::npos) return out;
-  replace_all(out, "&lt;", "<");
-  replace_all(out, "&gt;", ">");
-  replace_all(out, "&quot;", "\"");
-  replace_all(out, "&apos;", "'");
-  replace_all(out, "&amp;", "&");
-  return out;
+  std::string room;
+  return std::string(decode_entities(text, room));
 }
 
 std::optional<std::uint16_t> read_u16(std::string_view text) {

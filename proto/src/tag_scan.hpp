@@ -26,6 +26,10 @@ std::string_view trim_space(std::string_view text);
 // so that &amp;lt; becomes &lt; and stays so. Numeric references stay.
 std::string decode_entities(std::string_view text);
 
+// The same, without a copy when there is nothing to decode: the text itself
+// when it holds no "&", else its decoded form written into `room`.
+std::string_view decode_entities(std::string_view text, std::string& room);
+
 // An unsigned 16-bit decimal: an optional "+" and digits only, at most
 // 65535, after trimming white space.
 std::optional<std::uint16_t> read_u16(std::string_view text);
