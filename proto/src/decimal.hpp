@@ -37,9 +37,10 @@ std::optional<float> decimal_float(std::string_view text);
 // 100000000000000000000, 0.5 as 0.5, -12 as -12. v is finite.
 std::string float_text(float v);
 
-// The longest text float_text gives: "-" and the 47 places of the smallest
-// float below 1.
-inline constexpr std::size_t kFloatTextMax = 49;
+// Room for any text float_text gives: a "-", "0.", at most 44 zeros (the
+// smallest float is above 10^-45) and at most the nine digits that tell
+// any two floats apart.
+inline constexpr std::size_t kFloatTextMax = 56;
 
 // float_text(v) written at `at` (room for kFloatTextMax bytes); gives the end.
 char* write_float(char* at, float v);

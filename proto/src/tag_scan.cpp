@@ -73,13 +73,6 @@ struct Entity {
 };
 constexpr Entity kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
 
-// first_space for text known to be ASCII.
-std::size_t first_ascii_space(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && !is_ascii_space(static_cast<unsigned char>(text[i]))) ++i;
-  return i;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -163,6 +156,75 @@ std::optional<std::string_view> Tag::attribute(std::string_view key) const {
   return std::nullopt;
 }
 
+namespace {
+
+// The first byte of [p, end) that ends a name or a key in the quick
+// reading below: white space or another byte up to 0x20, a byte of 0x80 or
+// more, "=", a double quote, ">" or "/". Names and keys are short: without
+// SSE2 (core.wasm is built for size) they are read a byte at a time.
+const char* token_end(const char* p, const char* end) {
+#if defined(__SSE2__)
+  // A signed comparison takes the bytes of 0x80 and more as negative, so
+  // one test finds them with those up to 0x20.
+  const __m128i space = _mm_set1_epi8(0x21), eq = _mm_set1_epi8('='), quote = _mm_set1_epi8('"'),
+                gt = _mm_set1_epi8('>'), slash = _mm_set1_epi8('/');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, eq)),
+                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, gt)),
+                                                  _mm_cmpeq_epi8(v, slash)));
+    if (const int m = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(m));
+  }
+#endif
+  for (; p < end; ++p) {
+    const auto b = static_cast<unsigned char>(*p);
+    if (b <= 0x20 || b >= 0x80 || b == '=' || b == '"' || b == '>' || b == '/') return p;
+  }
+  return p;
+}
+
+// Nearly every tag of a model list has one form: "<", an optional "/", a
+// name, then attributes, each white space, a key, "=" and a double-quoted
+// value, then optional white space, an optional "/" and ">"; no byte of
+// 0x80 or more outside the values, and the values valid UTF-8. Such a tag
+// reads by the general rules exactly as its form says: its quotes pair up
+// around the values, so its first ">" outside them is the last byte; the
+// name ends at the first white space; each "=" found is the one after a
+// key, with nothing to trim. This reads it so in one walk, taking each
+// value whole, and gives its ">", or null for any other tag (or one that
+// the input cuts off), which the general rules then read.
+const char* quick_tag(const char* open, const char* end, Tag& tag) {
+  tag.attributes.clear();
+  const char* p = open + 1;
+  tag.closing = p < end && *p == '/';
+  if (tag.closing) ++p;
+  const char* name_end = token_end(p, end);
+  if (name_end == p) return nullptr;
+  tag.name = std::string_view(p, static_cast<std::size_t>(name_end - p));
+  p = name_end;
+  while (true) {
+    const char* q = p;
+    while (q < end && is_ascii_space(static_cast<unsigned char>(*q))) ++q;
+    if (q == end) return nullptr;
+    if (*q == '>' || *q == '/') {
+      tag.self_closing = *q == '/';
+      if (tag.self_closing && (++q == end || *q != '>')) return nullptr;
+      return q;
+    }
+    const char* key_end = token_end(q, end);
+    if (q == p || key_end == q || end - key_end < 2 || key_end[0] != '=' || key_end[1] != '"') return nullptr;
+    const char* value = key_end + 2;
+    const char* value_end = find_byte(value, end, '"');
+    if (value_end == end) return nullptr;
+    const std::string_view v(value, static_cast<std::size_t>(value_end - value));
+    if (word::any_high(value, value_end) && !is_valid_utf8(v)) return nullptr;
+    tag.attributes.emplace_back(std::string_view(q, static_cast<std::size_t>(key_end - q)), v);
+    p = value_end + 1;
+  }
+}
+
+}  // namespace
+
 const Tag* TagScanner::next() {
   const char* const begin = bytes_.data();
   const char* const end = begin + bytes_.size();
@@ -173,6 +235,12 @@ const Tag* TagScanner::next() {
       return nullptr;
     }
     const std::size_t at = static_cast<std::size_t>(open - begin);
+    if (open + 1 < end && open[1] != '!' && open[1] != '?') {
+      if (const char* close = quick_tag(open, end, tag_)) {
+        pos_ = static_cast<std::size_t>(close - begin) + 1;
+        return &tag_;
+      }
+    }
     if (bytes_.substr(at + 1, 3) == "!--") {
       std::size_t close = bytes_.find("-->", at + 4);
       if (close == std::string_view::npos) {
@@ -197,12 +265,10 @@ const Tag* TagScanner::next() {
 
     std::string_view raw(open + 1, static_cast<std::size_t>(close - open - 1));
     if (!raw.empty() && (raw.front() == '!' || raw.front() == '?')) continue;
-    std::string_view t = raw;
-    const bool ascii = !word::any_high(raw.data(), raw.data() + raw.size());
-    if (!ascii) {
-      text_ = valid_utf8(raw);
-      t = text_;
-    }
+    // The general rules are for the odd tag that the quick reading leaves,
+    // so they take the text decoded whether it needs it or not.
+    text_ = valid_utf8(raw);
+    std::string_view t = text_;
 
     Tag& tag = tag_;  // its attribute list keeps its room from tag to tag
     tag.attributes.clear();
@@ -211,7 +277,7 @@ const Tag* TagScanner::next() {
     while (!t.empty() && t.front() == '/') t.remove_prefix(1);
     while (!t.empty() && t.back() == '/') t.remove_suffix(1);
 
-    std::size_t name_end = ascii ? first_ascii_space(t) : first_space(t);
+    std::size_t name_end = first_space(t);
     tag.name = t.substr(0, name_end);
     const char* p = t.data() + name_end;
     const char* const stop = t.data() + t.size();
@@ -219,12 +285,7 @@ const Tag* TagScanner::next() {
       const char* eq = find_byte(p, stop, '=');
       if (eq == stop) break;
       const std::string_view key = trim_space(std::string_view(p, static_cast<std::size_t>(eq - p)));
-      const char* quote = eq + 1;
-      if (ascii) {
-        while (quote < stop && is_ascii_space(static_cast<unsigned char>(*quote))) ++quote;
-      } else {
-        quote = t.data() + skip_space(t, static_cast<std::size_t>(quote - t.data()));
-      }
+      const char* quote = t.data() + skip_space(t, static_cast<std::size_t>(eq + 1 - t.data()));
       if (quote >= stop || *quote != '"') break;
       const char* value_end = find_byte(quote + 1, stop, '"');
       if (value_end == stop) break;

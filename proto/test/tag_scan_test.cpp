@@ -179,6 +179,39 @@ TEST(TagScanner, ReadsAttributesByItsOwnRules) {
   EXPECT_EQ(twice.next()->attribute("a"), "1");
 }
 
+// The common form of a tag is read in one walk and everything else by the
+// general rules: tags on either side of that line, each written as
+// "/" (closing), its name, "/" (self-closing) and its attributes.
+TEST(TagScanner, ReadsTheCommonFormAndTheTagsJustOutsideItAlike) {
+  struct Case {
+    std::string tag, reading;
+  };
+  const Case cases[] = {
+      {"<t a=\"1\" b=\"x y\"/>", "(t)/ a=1 b=x y"},
+      {"<t\na=\"1\"\r\n\tb=\"2\">", "(t) a=1 b=2"},
+      {"<t a=\"1\" />", "(t)/ a=1"},
+      {"<t a=\"1\"//>", "(t)/ a=1"},            // every trailing "/" goes
+      {"</t a=\"1\">", "/(t) a=1"},
+      {"</t/>", "/(t)/"},
+      {"<t/ >", "(t/)"},                        // the "/" is part of the name
+      {"<t a=\"1\"\x01>", "(t) a=1"},            // a control byte is no white space
+      {"<t a=\"caf\xC3\xA9 > \xE2\x82\xAC\">", "(t) a=caf\xC3\xA9 > \xE2\x82\xAC"},
+      {"<t a=\"\xC3\" b=\"2\">", "(t) a=\xEF\xBF\xBD b=2"},
+      {"<t\xC3\xA9 a=\"1\">", "(t\xC3\xA9) a=1"},
+      {"<t a =\"1\" b= \"2\">", "(t) a=1 b=2"},
+      {"<t a/b=\"1\">", "(t) a/b=1"},
+      {"<t a=\"1\"=\"2\">", "(t) a=1 =2"},       // an empty key is still a key
+  };
+  for (const auto& c : cases) {
+    TagScanner scanner(c.tag);
+    auto tag = scanner.next();
+    ASSERT_TRUE(tag) << c.tag;
+    std::string got = (tag->closing ? "/" : "") + ("(" + std::string(tag->name) + ")") + (tag->self_closing ? "/" : "");
+    for (auto [k, v] : tag->attributes) got += " " + std::string(k) + "=" + std::string(v);
+    EXPECT_EQ(got, c.reading) << c.tag;
+  }
+}
+
 TEST(TagScanner, DecodesInvalidUtf8InsideTags) {
   TagScanner scanner("\xFF<t a=\"\xC3\">");
   auto tag = scanner.next();
