@@ -306,11 +306,13 @@ void append_int(std::string& out, std::uint64_t n) {
 }
 
 char* write_int(char* at, std::uint64_t n) {
-  char text[20];
-  const char* from = digits_of(n, false, text + sizeof text);
-  const auto length = static_cast<std::size_t>(text + sizeof text - from);
-  std::memcpy(at, from, length);
-  return at + length;
+  // Counted first, then written from the last digit back: the catalog
+  // writes a few hundred thousand short numbers, and this is no call.
+  std::size_t length = 1;
+  for (std::uint64_t rest = n; rest >= 10; rest /= 10) ++length;
+  char* const end = at + length;
+  for (char* p = end; p > at; n /= 10) *--p = static_cast<char>('0' + n % 10);
+  return end;
 }
 
 std::optional<float> decimal_float(std::string_view text) {

@@ -13,17 +13,20 @@ namespace {
 
 bool needs_escape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
 
+// The high bit of each byte of w that needs an escape, exact for the
+// lowest one.
+std::uint64_t escapes(std::uint64_t w) {
+  return word::zero_bytes(w ^ (word::kOnes * '"')) | word::zero_bytes(w ^ (word::kOnes * '\\')) | word::below(w, 0x20);
+}
+
 // The length of the leading run of s that goes in as it is, eight bytes at
-// a time: names are mostly plain, so most strings are one copy.
+// a time.
 std::size_t plain_run(std::string_view s) {
   const char* const begin = s.data();
   const char* p = begin;
   const char* const end = p + s.size();
   for (; end - p >= 8; p += 8) {
-    const std::uint64_t w = word::load(p);
-    const std::uint64_t marks = word::zero_bytes(w ^ (word::kOnes * '"')) | word::zero_bytes(w ^ (word::kOnes * '\\')) |
-                                word::below(w, 0x20);
-    if (marks) return static_cast<std::size_t>(p - begin) + word::first(marks);
+    if (const std::uint64_t marks = escapes(word::load(p))) return static_cast<std::size_t>(p - begin) + word::first(marks);
   }
   while (p < end && !needs_escape(*p)) ++p;
   return static_cast<std::size_t>(p - begin);
@@ -50,15 +53,29 @@ char* write_escape(char* at, char c) {
 }  // namespace
 
 char* write_json_string(char* at, std::string_view s) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
   *at++ = '"';
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t plain = plain_run(s.substr(from));
-    std::memcpy(at, s.data() + from, plain);
-    at += plain;
-    from += plain;
-    if (from == s.size()) break;
-    at = write_escape(at, s[from++]);
+  while (p < end) {
+    if (end - p < 8) {
+      at = needs_escape(*p) ? write_escape(at, *p) : (*at = *p, at + 1);
+      ++p;
+      continue;
+    }
+    // Eight bytes go across whole, even when one of them needs an escape:
+    // the room of six bytes for each one still to come holds them, and
+    // what follows that one writes over the rest.
+    const std::uint64_t w = word::load(p);
+    std::memcpy(at, &w, 8);
+    const std::uint64_t marks = escapes(w);
+    if (marks == 0) {
+      p += 8;
+      at += 8;
+      continue;
+    }
+    const unsigned k = word::first(marks);
+    at = write_escape(at + k, p[k]);
+    p += k + 1;
   }
   *at++ = '"';
   return at;

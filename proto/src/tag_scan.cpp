@@ -143,6 +143,19 @@ std::optional<std::uint16_t> read_u16(std::string_view text) {
 }
 
 std::optional<float> read_float(std::string_view text) {
+  // Most numbers of a model list are a few digits, perhaps after a minus,
+  // exact in a float as they stand.
+  if (text.size() - 1 < 7) {
+    const bool minus = text[0] == '-';
+    std::uint32_t whole = 0;
+    std::size_t i = minus ? 1 : 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) break;
+      whole = whole * 10 + digit;
+    }
+    if (i == text.size() && i > (minus ? 1u : 0u)) return minus ? -static_cast<float>(whole) : static_cast<float>(whole);
+  }
   // Numbers in a model list come without blanks around them.
   const bool bare = !text.empty() && static_cast<unsigned char>(text.front()) - 0x21u < 0x5Fu &&
                     static_cast<unsigned char>(text.back()) - 0x21u < 0x5Fu;
@@ -183,6 +196,25 @@ const char* token_end(const char* p, const char* end) {
   return p;
 }
 
+// The first double quote in [p, end), or end, noting in `high` whether a
+// byte of 0x80 or more comes before it: a value is looked at once.
+const char* value_end(const char* p, const char* end, bool& high) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto highs = static_cast<unsigned>(_mm_movemask_epi8(v));
+    if (const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) {
+      high = high || (highs & (quotes ^ (quotes - 1))) != 0;  // the bytes up to the first quote
+      return p + __builtin_ctz(quotes);
+    }
+    high = high || highs != 0;
+  }
+#endif
+  for (; p < end && *p != '"'; ++p) high = high || static_cast<unsigned char>(*p) >= 0x80;
+  return p;
+}
+
 // Nearly every tag of a model list has one form: "<", an optional "/", a
 // name, then attributes, each white space, a key, "=" and a double-quoted
 // value, then optional white space, an optional "/" and ">"; no byte of
@@ -214,12 +246,13 @@ const char* quick_tag(const char* open, const char* end, Tag& tag) {
     const char* key_end = token_end(q, end);
     if (q == p || key_end == q || end - key_end < 2 || key_end[0] != '=' || key_end[1] != '"') return nullptr;
     const char* value = key_end + 2;
-    const char* value_end = find_byte(value, end, '"');
-    if (value_end == end) return nullptr;
-    const std::string_view v(value, static_cast<std::size_t>(value_end - value));
-    if (word::any_high(value, value_end) && !is_valid_utf8(v)) return nullptr;
+    bool high = false;
+    const char* close = value_end(value, end, high);
+    if (close == end) return nullptr;
+    const std::string_view v(value, static_cast<std::size_t>(close - value));
+    if (high && !is_valid_utf8(v)) return nullptr;
     tag.attributes.emplace_back(std::string_view(q, static_cast<std::size_t>(key_end - q)), v);
-    p = value_end + 1;
+    p = close + 1;
   }
 }
 
