@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cmath>
+#include <cstring>
 
 #include "proto/src/catalog_writer.hpp"
 #include "proto/src/decimal.hpp"
@@ -51,22 +52,30 @@ struct ParamAttributes {
   }
 
  private:
+  // Each name is told by its length and then one comparison of known
+  // length, which the compiler makes a load or two.
+  template <std::size_t N>
+  static bool is(std::string_view key, const char (&name)[N]) {
+    return std::memcmp(key.data(), name, N - 1) == 0;
+  }
+
   Attribute* slot_of(std::string_view key) {
     switch (key.size()) {
       case 2:
-        return key == "ID" ? &id : nullptr;
+        return is(key, "ID") ? &id : nullptr;
       case 3:
-        return key == "Min" ? &min : key == "Max" ? &max : nullptr;
+        return is(key, "Min") ? &min : is(key, "Max") ? &max : nullptr;
       case 4:
-        return key == "Name" ? &name : key == "bind" ? &bind : nullptr;
+        return is(key, "Name") ? &name : is(key, "bind") ? &bind : nullptr;
       case 10:
-        return key == "DisplayMin" ? &display_min : key == "DisplayMax" ? &display_max : nullptr;
+        return is(key, "DisplayMin") ? &display_min : is(key, "DisplayMax") ? &display_max : nullptr;
       case 12:
-        return key == "DefaultValue" ? &def : nullptr;
+        return is(key, "DefaultValue") ? &def : nullptr;
       default:
         return nullptr;
     }
   }
+
 };
 
 // A model under construction, kept as the catalog's values: the way the

@@ -355,7 +355,7 @@ char* write_float(char* at, float v) {
   }
   // A whole number below 2^24: floats lie at most 1 apart there, so its
   // shortest digits are the number itself.
-  if (std::fabs(v) < 16777216.0f && v == std::trunc(v)) {
+  if (std::fabs(v) < 16777216.0f && static_cast<float>(static_cast<std::int32_t>(v)) == v) {
     if (v < 0) *at++ = '-';
     return write_int(at, static_cast<std::uint32_t>(std::fabs(v)));
   }

@@ -171,48 +171,53 @@ std::optional<std::string_view> Tag::attribute(std::string_view key) const {
 
 namespace {
 
-// The first byte of [p, end) that ends a name or a key in the quick
-// reading below: white space or another byte up to 0x20, a byte of 0x80 or
-// more, "=", a double quote, ">" or "/". Names and keys are short: without
-// SSE2 (core.wasm is built for size) they are read a byte at a time.
-const char* token_end(const char* p, const char* end) {
-#if defined(__SSE2__)
-  // A signed comparison takes the bytes of 0x80 and more as negative, so
-  // one test finds them with those up to 0x20.
-  const __m128i space = _mm_set1_epi8(0x21), eq = _mm_set1_epi8('='), quote = _mm_set1_epi8('"'),
-                gt = _mm_set1_epi8('>'), slash = _mm_set1_epi8('/');
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, eq)),
-                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, gt)),
-                                                  _mm_cmpeq_epi8(v, slash)));
-    if (const int m = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(m));
-  }
-#endif
-  for (; p < end; ++p) {
-    const auto b = static_cast<unsigned char>(*p);
-    if (b <= 0x20 || b >= 0x80 || b == '=' || b == '"' || b == '>' || b == '/') return p;
-  }
-  return p;
-}
+// The quick reading's view of the input: the marks of 64 bytes at a time,
+// moved on as the reading passes them. Near the end of the input, where 64
+// bytes are no longer there, it gives up and the general rules read.
+class Window {
+ public:
+  explicit Window(const char* end) : end_(end) {}
 
-// The first double quote in [p, end), or end, noting in `high` whether a
-// byte of 0x80 or more comes before it: a value is looked at once.
-const char* value_end(const char* p, const char* end, bool& high) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto highs = static_cast<unsigned>(_mm_movemask_epi8(v));
-    if (const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) {
-      high = high || (highs & (quotes ^ (quotes - 1))) != 0;  // the bytes up to the first quote
-      return p + __builtin_ctz(quotes);
-    }
-    high = high || highs != 0;
+  // Marks from p on, or false.
+  bool move(const char* p) {
+    if (end_ - p < 64) return false;
+    if (base_) passed_high_ = passed_high_ || marks_.high != 0;
+    base_ = p;
+    marks_ = tag_marks(p);
+    return true;
   }
-#endif
-  for (; p < end && *p != '"'; ++p) high = high || static_cast<unsigned char>(*p) >= 0x80;
-  return p;
+
+  // The first byte from p on that has the mark, or null when the input
+  // runs out of whole windows first.
+  const char* find(const char* p, std::uint64_t TagMarks::*mark) {
+    while (true) {
+      if (p - base_ >= 64 && !move(p)) return nullptr;
+      const auto at = static_cast<unsigned>(p - base_);
+      if (const std::uint64_t bits = (marks_.*mark) >> at) return p + __builtin_ctzll(bits);
+      p = base_ + 64;
+    }
+  }
+
+  // Whether a byte of 0x80 or more lies between the first window and p
+  // (at most one byte past this window).
+  bool high_before(const char* p) const {
+    const auto at = static_cast<unsigned>(p - base_);
+    const std::uint64_t before = at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << at) - 1;
+    return passed_high_ || (marks_.high & before) != 0;
+  }
+
+ private:
+  const char* const end_;
+  const char* base_ = nullptr;
+  TagMarks marks_{};
+  bool passed_high_ = false;
+};
+
+bool values_are_utf8(const Tag& tag) {
+  for (const auto& [key, value] : tag.attributes) {
+    if (!is_valid_utf8(value)) return false;
+  }
+  return true;
 }
 
 // Nearly every tag of a model list has one form: "<", an optional "/", a
@@ -222,36 +227,39 @@ const char* value_end(const char* p, const char* end, bool& high) {
 // reads by the general rules exactly as its form says: its quotes pair up
 // around the values, so its first ">" outside them is the last byte; the
 // name ends at the first white space; each "=" found is the one after a
-// key, with nothing to trim. This reads it so in one walk, taking each
-// value whole, and gives its ">", or null for any other tag (or one that
-// the input cuts off), which the general rules then read.
+// key, with nothing to trim. This reads it so in one walk over the marks
+// of its bytes, and gives its ">", or null for any other tag (or one near
+// the end of the input), which the general rules then read. A byte of 0x80
+// or more can only be inside a value of a tag of this form, so one look at
+// the marks at the end says whether the values need checking.
 const char* quick_tag(const char* open, const char* end, Tag& tag) {
+  Window window(end);
+  if (!window.move(open)) return nullptr;
   tag.attributes.clear();
   const char* p = open + 1;
-  tag.closing = p < end && *p == '/';
+  tag.closing = *p == '/';
   if (tag.closing) ++p;
-  const char* name_end = token_end(p, end);
-  if (name_end == p) return nullptr;
+  const char* name_end = window.find(p, &TagMarks::stop);
+  if (!name_end || name_end == p) return nullptr;
   tag.name = std::string_view(p, static_cast<std::size_t>(name_end - p));
   p = name_end;
   while (true) {
-    const char* q = p;
-    while (q < end && is_ascii_space(static_cast<unsigned char>(*q))) ++q;
-    if (q == end) return nullptr;
+    const char* q = window.find(p, &TagMarks::nonspace);
+    if (!q) return nullptr;
     if (*q == '>' || *q == '/') {
       tag.self_closing = *q == '/';
       if (tag.self_closing && (++q == end || *q != '>')) return nullptr;
+      if (window.high_before(q) && !values_are_utf8(tag)) return nullptr;
       return q;
     }
-    const char* key_end = token_end(q, end);
-    if (q == p || key_end == q || end - key_end < 2 || key_end[0] != '=' || key_end[1] != '"') return nullptr;
+    if (q == p) return nullptr;
+    const char* key_end = window.find(q, &TagMarks::stop);
+    if (!key_end || key_end == q || end - key_end < 2 || key_end[0] != '=' || key_end[1] != '"') return nullptr;
     const char* value = key_end + 2;
-    bool high = false;
-    const char* close = value_end(value, end, high);
-    if (close == end) return nullptr;
-    const std::string_view v(value, static_cast<std::size_t>(close - value));
-    if (high && !is_valid_utf8(v)) return nullptr;
-    tag.attributes.emplace_back(std::string_view(q, static_cast<std::size_t>(key_end - q)), v);
+    const char* close = window.find(value, &TagMarks::quote);
+    if (!close) return nullptr;
+    tag.attributes.emplace_back(std::string_view(q, static_cast<std::size_t>(key_end - q)),
+                                std::string_view(value, static_cast<std::size_t>(close - value)));
     p = close + 1;
   }
 }
