@@ -57,6 +57,24 @@ inline const char* find_either(const char* p, const char* end, char a, char b) {
   return p;
 }
 
+// Four bytes read as the low half of a word.
+inline std::uint64_t load4(const char* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// Whether c is in [p, end), for short texts such as names: up to sixteen
+// bytes are read as at most two overlapping words, with no loop to leave.
+inline bool contains(const char* p, const char* end, char c) {
+  const auto n = static_cast<std::size_t>(end - p);
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  if (n >= 8 && n <= 16) return (zero_bytes(load(p) ^ pattern) | zero_bytes(load(end - 8) ^ pattern)) != 0;
+  if (n >= 4 && n < 8) return zero_bytes((load4(p) | load4(end - 4) << 32) ^ pattern) != 0;
+  if (n < 4) return n > 0 && (p[0] == c || p[n / 2] == c || p[n - 1] == c);
+  return find(p, end, c) != end;
+}
+
 // Whether a byte of [p, end) has its top bit set.
 inline bool any_high(const char* p, const char* end) {
   for (; end - p >= 8; p += 8) {
@@ -95,10 +113,12 @@ inline const char* find_either(const char* p, const char* end, char a, char b) {
   return word::find_either(p, end, a, b);
 }
 
+#if defined(__SSE2__)
 // The bytes of a tag that its quick reading looks for, in 64 bytes from p,
 // one bit each (bit k for p[k]): found together, so that walking a tag from
 // one to the next is arithmetic on these words, with no load waiting on
-// the one before.
+// the one before. Only with SSE2: a byte at a time the marks would cost
+// more than they save, and core.wasm has no room for them.
 struct TagMarks {
   std::uint64_t quote;     // a double quote
   std::uint64_t stop;      // what ends a name or a key: a byte up to 0x20 or of 0x80 or more, "=", '"', ">", "/"
@@ -106,23 +126,8 @@ struct TagMarks {
   std::uint64_t high;      // a byte of 0x80 or more
 };
 
-// The marks a byte at a time: the wasm build's way, where size counts.
-inline TagMarks tag_marks_bytewise(const char* p) {
-  TagMarks m{0, 0, 0, 0};
-  for (unsigned k = 0; k < 64; ++k) {
-    const auto b = static_cast<unsigned char>(p[k]);
-    const std::uint64_t bit = std::uint64_t{1} << k;
-    if (b == '"') m.quote |= bit;
-    if (b <= 0x20 || b >= 0x80 || b == '=' || b == '"' || b == '>' || b == '/') m.stop |= bit;
-    if (!((b >= 0x09 && b <= 0x0D) || b == 0x20)) m.nonspace |= bit;
-    if (b >= 0x80) m.high |= bit;
-  }
-  return m;
-}
-
 // The marks of the 64 bytes from p, all of which must be there.
 inline TagMarks tag_marks(const char* p) {
-#if defined(__SSE2__)
   TagMarks m{0, 0, 0, 0};
   // A signed comparison takes the bytes of 0x80 and more as negative, so
   // one test finds them with those up to 0x20.
@@ -143,9 +148,7 @@ inline TagMarks tag_marks(const char* p) {
     m.high |= bits(v) << k;
   }
   return m;
-#else
-  return tag_marks_bytewise(p);
-#endif
 }
+#endif
 
 }  // namespace proto

@@ -40,6 +40,13 @@ float shown_bound(Attribute text, float fallback) {
   return v && std::isfinite(*v) ? *v : fallback;
 }
 
+// Whether a name is this one: a length and one comparison of known length,
+// which the compiler makes a load or two.
+template <std::size_t N>
+bool is(std::string_view name, const char (&text)[N]) {
+  return name.size() == N - 1 && std::memcmp(name.data(), text, N - 1) == 0;
+}
+
 // The attributes a parameter reads, found in one pass over the tag's list;
 // the first of each name counts.
 struct ParamAttributes {
@@ -52,30 +59,17 @@ struct ParamAttributes {
   }
 
  private:
-  // Each name is told by its length and then one comparison of known
-  // length, which the compiler makes a load or two.
-  template <std::size_t N>
-  static bool is(std::string_view key, const char (&name)[N]) {
-    return std::memcmp(key.data(), name, N - 1) == 0;
-  }
-
+  // In the order a model list gives them, so that each test goes the way
+  // it went for the parameter before.
   Attribute* slot_of(std::string_view key) {
-    switch (key.size()) {
-      case 2:
-        return is(key, "ID") ? &id : nullptr;
-      case 3:
-        return is(key, "Min") ? &min : is(key, "Max") ? &max : nullptr;
-      case 4:
-        return is(key, "Name") ? &name : is(key, "bind") ? &bind : nullptr;
-      case 10:
-        return is(key, "DisplayMin") ? &display_min : is(key, "DisplayMax") ? &display_max : nullptr;
-      case 12:
-        return is(key, "DefaultValue") ? &def : nullptr;
-      default:
-        return nullptr;
-    }
+    if (is(key, "ID")) return &id;
+    if (is(key, "Name")) return &name;
+    if (key.size() == 10) return is(key, "DisplayMin") ? &display_min : is(key, "DisplayMax") ? &display_max : nullptr;
+    if (key.size() == 3) return is(key, "Min") ? &min : is(key, "Max") ? &max : nullptr;
+    if (is(key, "DefaultValue")) return &def;
+    if (is(key, "bind")) return &bind;
+    return nullptr;
   }
-
 };
 
 // A model under construction, kept as the catalog's values: the way the
@@ -124,31 +118,31 @@ class Reader {
   void take(const Tag& tag) {
     const std::string_view name = tag.name;
     if (tag.closing) {
-      if (name == "Catalog") {
+      if (is(name, "Catalog")) {
         block_.reset();
-      } else if (name == "Algorithm") {
+      } else if (is(name, "Algorithm")) {
         if (open_ && block_) {
           out_.keep(*block_);
         } else if (open_) {
           out_.drop();
         }
         open_ = false;
-      } else if (name == "Combox") {
+      } else if (is(name, "Combox")) {
         list_box_ = false;
       }
       return;
     }
-    if (name == "Catalog") {
+    if (is(name, "Catalog")) {
       open_catalog(tag);
-    } else if (name == "Algorithm") {
+    } else if (is(name, "Algorithm")) {
       open_algorithm(tag);
-    } else if (name == "Knob" || name == "Slider" || name == "TextEditor") {
+    } else if (is(name, "Knob") || is(name, "Slider") || is(name, "TextEditor")) {
       add_param(tag, ParamKind::Range);
-    } else if (name == "Combox") {
+    } else if (is(name, "Combox")) {
       if (add_param(tag, ParamKind::Choice) && !tag.self_closing) list_box_ = true;
-    } else if (name == "Switch") {
+    } else if (is(name, "Switch")) {
       add_param(tag, ParamKind::Switch);
-    } else if (name == "Menu") {
+    } else if (is(name, "Menu")) {
       add_menu(tag);
     }
   }

@@ -306,8 +306,23 @@ void append_int(std::string& out, std::uint64_t n) {
 }
 
 char* write_int(char* at, std::uint64_t n) {
-  // Counted first, then written from the last digit back: the catalog
-  // writes a few hundred thousand short numbers, and this is no call.
+  // The catalog writes a few hundred thousand numbers, nearly all below
+  // 1000: those are written place by place, with no loop.
+  if (n < 10) {
+    *at = static_cast<char>('0' + n);
+    return at + 1;
+  }
+  if (n < 100) {
+    at[0] = static_cast<char>('0' + n / 10);
+    at[1] = static_cast<char>('0' + n % 10);
+    return at + 2;
+  }
+  if (n < 1000) {
+    at[0] = static_cast<char>('0' + n / 100);
+    at[1] = static_cast<char>('0' + n / 10 % 10);
+    at[2] = static_cast<char>('0' + n % 10);
+    return at + 3;
+  }
   std::size_t length = 1;
   for (std::uint64_t rest = n; rest >= 10; rest /= 10) ++length;
   char* const end = at + length;

@@ -52,31 +52,41 @@ char* write_escape(char* at, char c) {
 
 }  // namespace
 
-char* write_json_string(char* at, std::string_view s) {
+// A text of four bytes or more without an escape goes across in whole
+// words, the last one overlapping the one before, with no loop over its
+// last bytes; the room of six bytes for each byte holds every word.
+bool write_plain(char* at, std::string_view s) {
   const char* p = s.data();
-  const char* const end = p + s.size();
-  *at++ = '"';
-  while (p < end) {
-    if (end - p < 8) {
-      at = needs_escape(*p) ? write_escape(at, *p) : (*at = *p, at + 1);
-      ++p;
-      continue;
+  const std::size_t n = s.size();
+  if (n >= 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const std::uint64_t w = word::load(p + i);
+      if (escapes(w)) return false;
+      std::memcpy(at + i, &w, 8);
     }
-    // Eight bytes go across whole, even when one of them needs an escape:
-    // the room of six bytes for each one still to come holds them, and
-    // what follows that one writes over the rest.
-    const std::uint64_t w = word::load(p);
-    std::memcpy(at, &w, 8);
-    const std::uint64_t marks = escapes(w);
-    if (marks == 0) {
-      p += 8;
-      at += 8;
-      continue;
+    if (i < n) {
+      const std::uint64_t w = word::load(p + n - 8);
+      if (escapes(w)) return false;
+      std::memcpy(at + n - 8, &w, 8);
     }
-    const unsigned k = word::first(marks);
-    at = write_escape(at + k, p[k]);
-    p += k + 1;
+    return true;
   }
+  const std::uint64_t low = word::load4(p), high = word::load4(p + n - 4);
+  if (escapes(low | high << 32)) return false;
+  std::memcpy(at, &low, 4);
+  std::memcpy(at + n - 4, &high, 4);
+  return true;
+}
+
+char* write_json_string(char* at, std::string_view s) {
+  *at++ = '"';
+  if (s.size() >= 4 && write_plain(at, s)) {
+    at += s.size();
+    *at++ = '"';
+    return at;
+  }
+  for (const char c : s) at = needs_escape(c) ? write_escape(at, c) : (*at = c, at + 1);
   *at++ = '"';
   return at;
 }

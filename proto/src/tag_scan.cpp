@@ -102,8 +102,8 @@ std::string_view trim_space(std::string_view text) {
 std::string_view decode_entities(std::string_view text, std::string& room) {
   const char* p = text.data();
   const char* const end = p + text.size();
+  if (!word::contains(p, end, '&')) return text;
   const char* amp = find_byte(p, end, '&');
-  if (amp == end) return text;
   room.clear();
   while (amp != end) {
     room.append(p, static_cast<std::size_t>(amp - p));
@@ -171,6 +171,7 @@ std::optional<std::string_view> Tag::attribute(std::string_view key) const {
 
 namespace {
 
+#if defined(__SSE2__)
 // The quick reading's view of the input: the marks of 64 bytes at a time,
 // moved on as the reading passes them. Near the end of the input, where 64
 // bytes are no longer there, it gives up and the general rules read.
@@ -264,6 +265,8 @@ const char* quick_tag(const char* open, const char* end, Tag& tag) {
   }
 }
 
+#endif
+
 }  // namespace
 
 const Tag* TagScanner::next() {
@@ -276,12 +279,14 @@ const Tag* TagScanner::next() {
       return nullptr;
     }
     const std::size_t at = static_cast<std::size_t>(open - begin);
+#if defined(__SSE2__)
     if (open + 1 < end && open[1] != '!' && open[1] != '?') {
       if (const char* close = quick_tag(open, end, tag_)) {
         pos_ = static_cast<std::size_t>(close - begin) + 1;
         return &tag_;
       }
     }
+#endif
     if (bytes_.substr(at + 1, 3) == "!--") {
       std::size_t close = bytes_.find("-->", at + 4);
       if (close == std::string_view::npos) {
@@ -306,8 +311,9 @@ const Tag* TagScanner::next() {
 
     std::string_view raw(open + 1, static_cast<std::size_t>(close - open - 1));
     if (!raw.empty() && (raw.front() == '!' || raw.front() == '?')) continue;
-    // The general rules are for the odd tag that the quick reading leaves,
-    // so they take the text decoded whether it needs it or not.
+    // The general rules are for the odd tag that the quick reading leaves
+    // (and for every tag where it is not built, as in core.wasm, whose size
+    // counts more), so they take the text decoded whether it needs it or not.
     text_ = valid_utf8(raw);
     std::string_view t = text_;
 

@@ -203,12 +203,14 @@ TEST(TagScanner, ReadsTheCommonFormAndTheTagsJustOutsideItAlike) {
       {"<t a=\"1\"=\"2\">", "(t) a=1 =2"},       // an empty key is still a key
   };
   for (const auto& c : cases) {
-    TagScanner scanner(c.tag);
-    auto tag = scanner.next();
-    ASSERT_TRUE(tag) << c.tag;
-    std::string got = (tag->closing ? "/" : "") + ("(" + std::string(tag->name) + ")") + (tag->self_closing ? "/" : "");
-    for (auto [k, v] : tag->attributes) got += " " + std::string(k) + "=" + std::string(v);
-    EXPECT_EQ(got, c.reading) << c.tag;
+    for (const std::string& text : {c.tag + std::string(80, ' '), c.tag}) {
+      TagScanner scanner(text);
+      auto tag = scanner.next();
+      ASSERT_TRUE(tag) << c.tag;
+      std::string got = (tag->closing ? "/" : "") + ("(" + std::string(tag->name) + ")") + (tag->self_closing ? "/" : "");
+      for (auto [k, v] : tag->attributes) got += " " + std::string(k) + "=" + std::string(v);
+      EXPECT_EQ(got, c.reading) << c.tag << " followed by " << text.size() - c.tag.size() << " blanks";
+    }
   }
 }
 
