@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   });
   const double mb = static_cast<double>(xml.size()) / 1e6;
   std::printf("catalog of %.1f MB           %6.1f ms fastest, %.1f ms median: %.0f MB/s at best, %.0f MB/s median "
-              "(290 MB/s before the word-at-a-time scan; target 1000) (%zu bytes of JSON)\n",
+              "(450 MB/s before the catalog was written as it is read; target 1000) (%zu bytes of JSON)\n",
               mb, fastest, median, mb * 1000 / fastest, mb * 1000 / median, out);
   std::printf("  memchr for '\"', same file %6.1f ms fastest, %.1f ms median: %.0f MB/s at best, %.0f MB/s median "
               "(%zu quotes)\n",
