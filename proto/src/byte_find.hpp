@@ -122,29 +122,24 @@ inline const char* find_either(const char* p, const char* end, char a, char b) {
 struct TagMarks {
   std::uint64_t quote;     // a double quote
   std::uint64_t stop;      // what ends a name or a key: a byte up to 0x20 or of 0x80 or more, "=", '"', ">", "/"
-  std::uint64_t nonspace;  // anything but ASCII white space (tab to carriage return, blank)
   std::uint64_t high;      // a byte of 0x80 or more
 };
 
 // The marks of the 64 bytes from p, all of which must be there.
 inline TagMarks tag_marks(const char* p) {
-  TagMarks m{0, 0, 0, 0};
+  TagMarks m{0, 0, 0};
   // A signed comparison takes the bytes of 0x80 and more as negative, so
   // one test finds them with those up to 0x20.
   const __m128i quote = _mm_set1_epi8('"'), eq = _mm_set1_epi8('='), gt = _mm_set1_epi8('>'),
-                slash = _mm_set1_epi8('/'), blank = _mm_set1_epi8(' '), above_space = _mm_set1_epi8(0x21),
-                below_tab = _mm_set1_epi8(0x08), above_return = _mm_set1_epi8(0x0E);
+                slash = _mm_set1_epi8('/'), above_space = _mm_set1_epi8(0x21);
   for (unsigned k = 0; k < 64; k += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
     const __m128i q = _mm_cmpeq_epi8(v, quote);
     const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, above_space), q),
                                       _mm_or_si128(_mm_cmpeq_epi8(v, eq), _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, slash))));
-    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(v, blank),
-                                       _mm_and_si128(_mm_cmpgt_epi8(v, below_tab), _mm_cmplt_epi8(v, above_return)));
     const auto bits = [](__m128i x) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(x))); };
     m.quote |= bits(q) << k;
     m.stop |= bits(stop) << k;
-    m.nonspace |= (bits(space) ^ 0xFFFF) << k;
     m.high |= bits(v) << k;
   }
   return m;

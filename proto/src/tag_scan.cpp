@@ -245,8 +245,10 @@ const char* quick_tag(const char* open, const char* end, Tag& tag) {
   tag.name = std::string_view(p, static_cast<std::size_t>(name_end - p));
   p = name_end;
   while (true) {
-    const char* q = window.find(p, &TagMarks::nonspace);
-    if (!q) return nullptr;
+    // Attributes are parted by a blank or so, passed over a byte at a time.
+    const char* q = p;
+    while (q < end && is_ascii_space(static_cast<unsigned char>(*q))) ++q;
+    if (q == end) return nullptr;
     if (*q == '>' || *q == '/') {
       tag.self_closing = *q == '/';
       if (tag.self_closing && (++q == end || *q != '>')) return nullptr;
