@@ -305,30 +305,6 @@ void append_int(std::string& out, std::uint64_t n) {
   out.append(at, static_cast<std::size_t>(text + sizeof text - at));
 }
 
-char* write_int(char* at, std::uint64_t n) {
-  // The catalog writes a few hundred thousand numbers, nearly all below
-  // 1000: those are written place by place, with no loop.
-  if (n < 10) {
-    *at = static_cast<char>('0' + n);
-    return at + 1;
-  }
-  if (n < 100) {
-    at[0] = static_cast<char>('0' + n / 10);
-    at[1] = static_cast<char>('0' + n % 10);
-    return at + 2;
-  }
-  if (n < 1000) {
-    at[0] = static_cast<char>('0' + n / 100);
-    at[1] = static_cast<char>('0' + n / 10 % 10);
-    at[2] = static_cast<char>('0' + n % 10);
-    return at + 3;
-  }
-  std::size_t length = 1;
-  for (std::uint64_t rest = n; rest >= 10; rest /= 10) ++length;
-  char* const end = at + length;
-  for (char* p = end; p > at; n /= 10) *--p = static_cast<char>('0' + n % 10);
-  return end;
-}
 
 std::optional<float> decimal_float(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -363,17 +339,7 @@ std::optional<float> decimal_float(std::string_view text) {
   return v;
 }
 
-char* write_float(char* at, float v) {
-  if (v == 0) {  // negative zero too
-    *at = '0';
-    return at + 1;
-  }
-  // A whole number below 2^24: floats lie at most 1 apart there, so its
-  // shortest digits are the number itself.
-  if (std::fabs(v) < 16777216.0f && static_cast<float>(static_cast<std::int32_t>(v)) == v) {
-    if (v < 0) *at++ = '-';
-    return write_int(at, static_cast<std::uint32_t>(std::fabs(v)));
-  }
+char* write_fraction(char* at, float v) {
   const std::uint32_t bits = bits_of(v);
   const Decimal d = shortest(bits & 0x7FFFFFFF);
   if (bits >> 31) *at++ = '-';

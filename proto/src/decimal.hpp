@@ -1,6 +1,9 @@
 #pragma once
-// Decimal text of numbers. Whole numbers are written by one plain loop,
-// in place of the standard library's table-driven ones (2 KB of core.wasm).
+// Decimal text of numbers. Whole numbers are written place by place or by
+// one plain loop, in place of the standard library's table-driven ones (2 KB
+// of core.wasm). The ways the catalog writes numbers in the hundreds of
+// thousands (write_int, and write_float for a whole number) are here in the
+// header, where the writer's own code takes them in.
 //
 // Decimal text and 32-bit floats, both ways and exactly: reading rounds to
 // the nearest float as strtof does, writing gives the shortest digits that
@@ -9,6 +12,7 @@
 // long double, which wasm only has in software); these compare a decimal
 // with the points halfway between floats in whole-number arithmetic of a
 // few hundred bits, which is all a 32-bit float needs.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +27,30 @@ std::string int_text(std::int64_t n);
 void append_int(std::string& out, std::uint64_t n);
 
 // n in decimal written at `at` (room for 20 bytes); gives the end.
-char* write_int(char* at, std::uint64_t n);
+inline char* write_int(char* at, std::uint64_t n) {
+  // The catalog writes a few hundred thousand numbers, nearly all below
+  // 1000: those are written place by place, with no loop.
+  if (n < 10) {
+    *at = static_cast<char>('0' + n);
+    return at + 1;
+  }
+  if (n < 100) {
+    at[0] = static_cast<char>('0' + n / 10);
+    at[1] = static_cast<char>('0' + n % 10);
+    return at + 2;
+  }
+  if (n < 1000) {
+    at[0] = static_cast<char>('0' + n / 100);
+    at[1] = static_cast<char>('0' + n / 10 % 10);
+    at[2] = static_cast<char>('0' + n % 10);
+    return at + 3;
+  }
+  std::size_t length = 1;
+  for (std::uint64_t rest = n; rest >= 10; rest /= 10) ++length;
+  char* const end = at + length;
+  for (char* p = end; p > at; n /= 10) *--p = static_cast<char>('0' + n % 10);
+  return end;
+}
 
 // The float nearest to a decimal (ties to the even one): an optional sign,
 // digits with an optional point, at least one digit, an optional exponent
@@ -42,7 +69,22 @@ std::string float_text(float v);
 // any two floats apart.
 inline constexpr std::size_t kFloatTextMax = 56;
 
+// The rest of write_float: a float that is not a whole number below 2^24.
+char* write_fraction(char* at, float v);
+
 // float_text(v) written at `at` (room for kFloatTextMax bytes); gives the end.
-char* write_float(char* at, float v);
+inline char* write_float(char* at, float v) {
+  if (v == 0) {  // negative zero too
+    *at = '0';
+    return at + 1;
+  }
+  // A whole number below 2^24: floats lie at most 1 apart there, so its
+  // shortest digits are the number itself.
+  if (v > -16777216.0f && v < 16777216.0f && static_cast<float>(static_cast<std::int32_t>(v)) == v) {
+    if (v < 0) *at++ = '-';
+    return write_int(at, static_cast<std::uint32_t>(v < 0 ? -v : v));
+  }
+  return write_fraction(at, v);
+}
 
 }  // namespace proto

@@ -142,20 +142,7 @@ std::optional<std::uint16_t> read_u16(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-std::optional<float> read_float(std::string_view text) {
-  // Most numbers of a model list are a few digits, perhaps after a minus,
-  // exact in a float as they stand.
-  if (text.size() - 1 < 7) {
-    const bool minus = text[0] == '-';
-    std::uint32_t whole = 0;
-    std::size_t i = minus ? 1 : 0;
-    for (; i < text.size(); ++i) {
-      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-      if (digit > 9) break;
-      whole = whole * 10 + digit;
-    }
-    if (i == text.size() && i > (minus ? 1u : 0u)) return minus ? -static_cast<float>(whole) : static_cast<float>(whole);
-  }
+std::optional<float> read_other_float(std::string_view text) {
   // Numbers in a model list come without blanks around them.
   const bool bare = !text.empty() && static_cast<unsigned char>(text.front()) - 0x21u < 0x5Fu &&
                     static_cast<unsigned char>(text.back()) - 0x21u < 0x5Fu;

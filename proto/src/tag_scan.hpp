@@ -9,6 +9,7 @@
 // part of a multi-byte sequence or of an invalid one, so the scanner walks
 // the raw bytes and only the text of each tag is decoded.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,24 @@ std::optional<std::uint16_t> read_u16(std::string_view text);
 // optional sign, digits with an optional point, an optional exponent. Too
 // large a number reads as an infinity; anything else (hexadecimal, "inf",
 // "nan", trailing text) is not a number.
-std::optional<float> read_float(std::string_view text);
+std::optional<float> read_other_float(std::string_view text);  // the rest of read_float
+inline std::optional<float> read_float(std::string_view text) {
+  // Most numbers of a model list are a few digits, perhaps after a minus,
+  // exact in a float as they stand; they are read here, where the reader
+  // of the catalog can take them in its own code.
+  if (text.size() - 1 < 7) {
+    const bool minus = text[0] == '-';
+    std::uint32_t whole = 0;
+    std::size_t i = minus ? 1 : 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) break;
+      whole = whole * 10 + digit;
+    }
+    if (i == text.size() && i > (minus ? 1u : 0u)) return minus ? -static_cast<float>(whole) : static_cast<float>(whole);
+  }
+  return read_other_float(text);
+}
 
 // One tag. The views point into the scanner and hold until its next call.
 struct Tag {
