@@ -2,7 +2,9 @@
 // Finding one of one or two bytes in a range many bytes at a time: sixteen
 // with SSE2 where the target has it, else eight in a machine word (the wasm
 // build takes this way). Nothing is read outside [p, end): the last few bytes
-// are looked at one by one.
+// are looked at one by one, or, in a short text, read in overlapping words.
+// With SSE2 also the marks of the bytes a tag scanner looks for, 64 bytes
+// at a time.
 #include <cstdint>
 #include <cstring>
 
