@@ -31,10 +31,12 @@ TEST(ByteFind, FindsTheFirstMatchAtEveryPlaceAndReadsNothingPastTheEnd) {
       EXPECT_EQ(word::find(p, end, '"'), want) << size << " " << at;
       EXPECT_EQ(find_either(p, end, '>', '"'), want) << size << " " << at;
       EXPECT_EQ(word::find_either(p, end, '>', '"'), want) << size << " " << at;
+      EXPECT_EQ(word::contains(p, end, '"'), at < size) << size << " " << at;
       // A byte whose value differs from the one sought by a borrow only.
       if (at < size) bytes[at] = '!';
       EXPECT_EQ(find_byte(p, end, '"'), at + 5 < size ? p + at + 5 : end) << size << " " << at;
       EXPECT_EQ(word::find(p, end, '"'), at + 5 < size ? p + at + 5 : end) << size << " " << at;
+      EXPECT_EQ(word::contains(p, end, '"'), at + 5 < size) << size << " " << at;
       if (at < size) bytes[at] = static_cast<char>(0xC3);
       EXPECT_EQ(word::any_high(p, end), at < size) << size << " " << at;
     }
