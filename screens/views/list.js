@@ -282,7 +282,9 @@ const renamed = new Set();
 let namesTimer = null;
 let namesWritten = -Infinity;
 
-function writeNames() {
+// Writes the names that arrived and are not written yet, now.
+export function writeNames() {
+  if (namesTimer !== null) clearTimeout(namesTimer);
   namesTimer = null;
   namesWritten = performance.now();
   drawCount();
