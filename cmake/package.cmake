@@ -40,9 +40,10 @@ add_custom_command(OUTPUT ${staged}/toneloom ${staged}/toneloom.debug
   VERBATIM)
 
 # The screenshots the metainfo shows: the ones this build's browser tests
-# took (e2e/artifacts), else the copies kept in shell/data/screenshots.
+# took of the demo pedal (e2e/artifacts), else the copies kept in
+# shell/data/screenshots.
 set(screenshots)
-foreach(shot presets:presets-view picker:picker)
+foreach(shot presets:showcase-presets picker:showcase-picker)
   string(REPLACE ":" ";" shot ${shot})
   list(GET shot 0 name)
   list(GET shot 1 taken)

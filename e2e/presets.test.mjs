@@ -173,7 +173,8 @@ test('the factory bank asks for its names once; a name arriving renames its row 
     window.__S.names[0][0] = '<img src=x onerror=alert(1)>';
     HOOKS.drawName(0, 0);
   });
-  assert.equal(await first.textContent(), '<img src=x onerror=alert(1)>');
+  // Names are written a few at a time, at most a tenth of a second late.
+  await page.waitForFunction(() => document.querySelector('#rows .row-name').textContent === '<img src=x onerror=alert(1)>', null, { timeout: 1000 });
   assert.equal(await page.locator('#rows img').count(), 0);
   assert.equal(await page.evaluate(() => window.__kept === document.querySelector('#rows .row')), true);
   await page.context().close();
@@ -952,7 +953,7 @@ test('benchmark: a whole redraw of the list and the head, and a name event to it
   const figures = await page.evaluate(async () => {
     const { VIEWS } = await import('/model/draw.js');
     const { HOOKS } = await import('/link/connection.js');
-    const { drawList } = await import('/views/list.js');
+    const { drawList, writeNames } = await import('/views/list.js');
     const S = window.__S;
     for (let patch = 0; patch < 99; patch += 1) {
       S.names[1][patch] ??= `Preset number ${patch}`;
@@ -988,14 +989,18 @@ test('benchmark: a whole redraw of the list and the head, and a name event to it
       VIEWS.head();
       return document.body.offsetHeight;
     });
+    // The names that arrived are written together at most ten times a
+    // second; here each is written at once.
     const names = await time(async (i) => {
       S.names[1][40] = `Renamed ${i}`;
       HOOKS.drawName(1, 40);
+      writeNames();
       await new Promise((r) => requestAnimationFrame(() => r()));
     });
     const inPlace = await time((i) => {
       S.names[1][40] = `Renamed ${i}`;
       HOOKS.drawName(1, 40);
+      writeNames();
       return document.body.offsetHeight;
     });
     return { whole, made, redraw, names, inPlace };

@@ -86,6 +86,14 @@ async function cpuMeter(page) {
   return { read, share: (from, to) => (to.cpu - from.cpu) / ((to.wall - from.wall) / 1000) };
 }
 
+// The pointer straight onto "Open the editor" and pressed: the locator's
+// click first checks in the page, while the page runs, that the button
+// takes the click, and that check's time would count as the editor's own.
+async function openTheEditor(page) {
+  const box = await page.locator('#open-editor').boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 const percent = (share) => `${(share * 100).toFixed(1)} % of a core`;
 
 for (const link of ['stream', 'post']) {
@@ -98,7 +106,7 @@ for (const link of ['stream', 'post']) {
     await page.evaluate(watchTheWire);
     const meter = await cpuMeter(page);
     const before = await meter.read();
-    await page.locator('#open-editor').click();
+    await openTheEditor(page);
 
     const named = await (await seen(page, 'name 98')).jsonValue();
     const afterNames = await meter.read();
@@ -174,7 +182,7 @@ test('the editor\'s time to usable after "Open the editor", and the bytes the pa
   await page.goto(`${server.origin}/?sim`);
   await page.locator('#open-editor').waitFor();
   await page.evaluate(watchTheWire);
-  await page.locator('#open-editor').click();
+  await openTheEditor(page);
   await page.waitForFunction(() => window.__wire.usable !== null, null, { timeout: 30000 });
   const { opened, usable, usableFrames } = await page.evaluate(() => window.__wire);
   const glyphs = await page.evaluate(() => performance.getEntriesByType('resource').find((e) => e.name.endsWith('/glyphs.js')));

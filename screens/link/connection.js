@@ -80,9 +80,12 @@ export async function connect() {
     S.problem = '';
     S.problemDetail = '';
   }
+  // The link is asked for first: drawing the waiting editor takes a while
+  // and need not hold the pedal's first frame back.
+  const opened = session.connect();
   draw(...EVERYTHING);
   try {
-    await session.connect();
+    await opened;
   } catch (error) {
     S.connecting = false;
     S.problem = error?.message ?? String(error);

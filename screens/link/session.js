@@ -12,11 +12,49 @@
 // hundred thousand times a second and keep a core of the computer busy.
 // A hidden page's timers are stretched to a second or more, so there waits
 // of 12 ms or less are posted messages as before.
+//
+// Posting is costly too, and most waits need none: once a frame has gone,
+// a timer of whole milliseconds is set for when the spacing has passed.
+// The answer comes back long before that, and the core then asks to be
+// woken when the spacing has passed, a fraction of a millisecond before
+// that timer runs: the timer stays, and the next frame goes a tenth of a
+// millisecond or so late, with nothing posted. A timer set from the
+// answer's arrival would end at a fraction of its own and leave most of
+// a millisecond to be posted out.
+//
+// That timer runs on: each frame goes the little a timer is late after the
+// last one. Once that has added up to half a millisecond past the whole
+// one the core read, the core's next frame may go that much sooner than
+// 5 ms after it, so the timer ends a whole millisecond earlier and the
+// fraction is posted out: the frames keep 5 ms apart on average, with
+// little posted.
+export const SPACING_MS = 5;  // the core keeps this much between two frames to the pedal
+
+export function spacingTimer(sentAt) {
+  const wait = Math.floor(sentAt) + SPACING_MS - sentAt;
+  return sentAt - Math.floor(sentAt) > 0.5 ? Math.floor(wait) : Math.ceil(wait);
+}
 export function planWake(wake, visible = true) {
   if (!(wake >= 0)) return 'none';
   if (!visible) return wake > 12 ? 'timer' : 'post';
   return wake >= 1 ? 'timer' : 'post';
 }
+
+// The core counts whole milliseconds: it reads `now` cut down to one, so the
+// wait it gives runs from there, not from `now` itself. Taken from `now`
+// as it stands, every wait would end up to a millisecond late, and every
+// frame's 5 ms spacing with it.
+export function waitFrom(wake, now) {
+  if (!(wake >= 0)) return wake;
+  return Math.max(0, wake - (now - Math.floor(now)));
+}
+
+// A timer runs whole milliseconds (and a little longer). A wait of more
+// than 12 ms is the loop's idle pace or a deadline, where being up to a
+// millisecond late costs nothing: it is rounded up and nothing is posted
+// after it. A shorter one is the spacing between frames: its whole
+// milliseconds, and the rest posted.
+export const timerLength = (wake) => (wake > 12 ? Math.ceil(wake) : Math.floor(wake));
 
 export const UNPLUGGED = { type: 'disconnected', why: 'the pedal was unplugged' };
 
@@ -43,6 +81,7 @@ const pageTimers = () => ({
 export class Session {
   link = null;
   timer = null;
+  timerAt = 0;  // when the timer runs, on the clock the core is polled with
   posted = false;
   pumping = false;
   again = false;
@@ -108,8 +147,15 @@ export class Session {
       while (this.again && this.link) {
         this.again = false;
         const link = this.link;
-        const wake = this.core.poll(link.now ? link.now() : this.monotonic());
-        for (const frame of this.core.takeMidi()) {
+        const now = link.now ? link.now() : this.monotonic();
+        const wake = waitFrom(this.core.poll(now), now);
+        const frames = this.core.takeMidi();
+        const events = this.core.takeEvents();
+        const ending = events.some((event) => event.type === 'disconnected');
+        // The wake-up is set before the frames go: a timer counts from when
+        // it is set, and sending takes a while.
+        if (!ending) this.schedule(wake, now, frames.length > 0);
+        for (const frame of frames) {
           try {
             link.send(frame);
           } catch {
@@ -118,9 +164,7 @@ export class Session {
             return;
           }
         }
-        const events = this.core.takeEvents();
-        if (events.some((event) => event.type === 'disconnected')) this.close();
-        else this.schedule(wake);
+        if (ending) this.close();
         for (const event of events) this.#deliver(event);
       }
     } finally {
@@ -128,22 +172,32 @@ export class Session {
     }
   }
 
-  schedule(wake) {
+  // `now`: the clock the wait runs from; `sent`: this pass sent frames.
+  schedule(wake, now = 0, sent = false) {
+    const visible = this.timers.visible?.() ?? true;
+    if (visible && wake >= 0) {
+      if (sent) {
+        // The next frame may go once the spacing has passed, which is when
+        // the answer to this one will say the core wants to be woken.
+        const spacing = spacingTimer(now);
+        if (wake > spacing - 1) {
+          this.#setTimer(spacing, now, 0);
+          return;
+        }
+      } else if (this.timer !== null && this.timerAt < now + wake + 1) {
+        return;
+      }
+    }
     if (this.timer !== null) this.timers.clear(this.timer);
     this.timer = null;
-    let plan = planWake(wake, this.timers.visible?.() ?? true);
+    let plan = planWake(wake, visible);
     // Browsers hold a timer set from within the fifth timer in a row to 4 ms
     // at least: a short wait that deep in a chain is posted instead.
     const fromTimer = this.#timerDepth;
     this.#timerDepth = 0;
     if (plan === 'timer' && wake < 4 && fromTimer >= 4) plan = 'post';
     if (plan === 'timer') {
-      this.timer = this.timers.set(() => {
-        this.timer = null;
-        this.#timerDepth = fromTimer + 1;
-        this.pump();
-        this.#timerDepth = 0;
-      }, wake > 12 ? wake : Math.floor(wake));
+      this.#setTimer(timerLength(wake), now, fromTimer);
     } else if (plan === 'post' && !this.posted) {
       this.posted = true;
       this.timers.post(() => {
@@ -151,6 +205,17 @@ export class Session {
         this.pump();
       });
     }
+  }
+
+  #setTimer(ms, now, fromTimer) {
+    if (this.timer !== null) this.timers.clear(this.timer);
+    this.timerAt = now + ms;
+    this.timer = this.timers.set(() => {
+      this.timer = null;
+      this.#timerDepth = fromTimer + 1;
+      this.pump();
+      this.#timerDepth = 0;
+    }, ms);
   }
 
   // `why`: the link's own reason, when it knows better than an unplugged pedal.

@@ -83,8 +83,11 @@ export function openSimulatorStream({ onFrame, onLost }, {
       const body = queue.join('\n');
       queue = [];
       try {
-        const response = await fetch(`${base}/midi/send`, { method: 'POST', body, headers: { 'content-type': 'text/plain' } });
-        await response.text();
+        // A string body goes as text/plain. The reply is empty when all is
+        // well, and nothing reads it then: a page sends some two hundred of
+        // these a second, and each read of nothing costs the page a little.
+        const response = await fetch(`${base}/midi/send`, { method: 'POST', body });
+        if (!response.ok) await response.text();
       } catch {
         // The stream's own loss is what ends the link; a missing answer the core notices.
       }

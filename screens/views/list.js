@@ -255,16 +255,54 @@ export function drawList() {
     write(none, anyShown ? '' : `No preset matches “${filter}”`);
   }
   placeStop(rows);
-  current?.scrollIntoView({ block: 'nearest' });
+  if (current) scrollTo(current);
   settleFocus();
 }
 
-// One row renamed in place after a "name" event.
-export function listName(bank, patch) {
+// The current row is brought into view once the page is laid out for the
+// next frame: asked for at once, the scroll would lay out the whole page
+// in the middle of drawing it (a good part of the editor's first drawing).
+let scrolling = null;
+function scrollTo(row) {
+  if (scrolling === null) {
+    requestAnimationFrame(() => {
+      if (scrolling.isConnected && !scrolling.hidden) scrolling.scrollIntoView({ block: 'nearest' });
+      scrolling = null;
+    });
+  }
+  scrolling = row;
+}
+
+// The rows renamed in place after "name" events. While the names stream in
+// (one every 35 ms or so) they are written ten times a second, a few at a
+// time: every frame the page draws costs it some milliseconds, which are
+// better left to the conversation with the pedal.
+export const NAME_PAUSE = 100;
+const renamed = new Set();
+let namesTimer = null;
+let namesWritten = -Infinity;
+
+// Writes the names that arrived and are not written yet, now.
+export function writeNames() {
+  if (namesTimer !== null) clearTimeout(namesTimer);
+  namesTimer = null;
+  namesWritten = performance.now();
   drawCount();
-  if (bank !== listBank) return;
-  const item = listItems.get(patch);
+  for (const key of renamed) writeRow(...key.split(' ').map(Number));
+  renamed.clear();
+}
+
+function writeRow(bank, patch) {
+  const item = bank === listBank ? listItems.get(patch) : null;
   if (item) item.textContent = rowText(S, starred, bank, patch);
+}
+
+export function listName(bank, patch) {
+  renamed.add(`${bank} ${patch}`);
+  if (namesTimer !== null) return;
+  const wait = namesWritten + NAME_PAUSE - performance.now();
+  if (wait <= 0) writeNames();
+  else namesTimer = setTimeout(writeNames, wait);
 }
 
 // After each drawing of the head: the current preset's row carries the star
@@ -274,8 +312,8 @@ export function placeStar() {
   if (sameRow(now, starred) || (now === null && starred === null)) return;
   const before = starred;
   starred = now;
-  if (before) listName(before.bank, before.patch);
-  if (now) listName(now.bank, now.patch);
+  if (before) writeRow(before.bank, before.patch);
+  if (now) writeRow(now.bank, now.patch);
 }
 
 export const isStarred = () => starred !== null;

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Session, planWake } from '../../link/session.js';
+import { Session, planWake, spacingTimer, timerLength, waitFrom } from '../../link/session.js';
 
 test('a visible page waits whole milliseconds with a timer and only the fraction by posting; a hidden one posts up to 12 ms', () => {
   const cases = [
@@ -11,6 +11,21 @@ test('a visible page waits whole milliseconds with a timer and only the fraction
     assert.equal(planWake(wake), visible, `visible ${wake}`);
     assert.equal(planWake(wake, false), hidden, `hidden ${wake}`);
   }
+});
+
+test('the core\'s wait runs from the whole millisecond it read, so it ends that much sooner from now', () => {
+  const cases = [
+    [5, 42, 5], [5, 42.25, 4.75], [4, 42.999, 3.001], [0, 42.5, 0], [0.5, 10.75, 0], [-1, 42.5, -1], [Number.NaN, 3.5, Number.NaN],
+  ];
+  for (const [wake, now, wait] of cases) assert.ok(Object.is(waitFrom(wake, now), wait) || Math.abs(waitFrom(wake, now) - wait) < 1e-9, `${wake} at ${now}`);
+});
+
+test('a timer for the spacing runs its whole milliseconds; a longer wait is rounded up and never posted after', () => {
+  for (const [wake, ms] of [[0.5, 0], [4.7, 4], [12, 12], [12.4, 13], [99.1, 100], [100, 100]]) assert.equal(timerLength(wake), ms, `${wake}`);
+});
+
+test('the timer after a frame ends past the spacing, unless the frame went more than half a millisecond past the core\'s millisecond', () => {
+  for (const [sentAt, ms] of [[40, 5], [40.1, 5], [40.5, 5], [40.6, 4], [40.99, 4]]) assert.equal(spacingTimer(sentAt), ms, `${sentAt}`);
 });
 
 // A core that records what the loop does with it and answers from scripts.
@@ -46,13 +61,14 @@ function setup({ open } = {}) {
   const received = [];
   const sent = [];
   const links = [];
+  const clock = { now: 42.6 };
   const openLink = open ?? (async (callbacks) => {
-    const link = { callbacks, closed: 0, send: (f) => sent.push([...f]), close() { link.closed++; }, now: () => 42 };
+    const link = { callbacks, closed: 0, send: (f) => sent.push([...f]), close() { link.closed++; }, now: () => clock.now };
     links.push(link);
     return link;
   });
   const session = new Session((event) => received.push(event), { core, openLink, monotonic: () => 7, timers: timers.api });
-  return { core, timers, received, sent, links, session };
+  return { core, timers, received, sent, links, session, clock };
 }
 
 test('connect resets the core, opens the link, starts the conversation and schedules by the core\'s wake', async () => {
@@ -60,15 +76,15 @@ test('connect resets the core, opens the link, starts the conversation and sched
   core.wake = 13;
   core.frames = [Uint8Array.of(0xf0, 1, 0xf7), Uint8Array.of(0xf0, 2, 0xf7)];
   await session.connect();
-  assert.deepEqual(core.log, ['reset', 'command connect', 'poll 42']);
+  assert.deepEqual(core.log, ['reset', 'command connect', 'poll 42.6']);
   assert.deepEqual(sent, [[0xf0, 1, 0xf7], [0xf0, 2, 0xf7]]);
   assert.equal(timers.set.length, 1);
-  assert.equal(timers.set[0].ms, 13);
-  core.wake = 4.7;
+  assert.equal(timers.set[0].ms, 4, 'frames went at 42.6: woken just before 47, when the spacing has passed, not after the core\'s 13 ms');
+  core.wake = 5;
   timers.set[0].run();
   assert.equal(timers.set.length, 2);
   assert.equal(timers.set[1].ms, 4, 'the whole milliseconds; the rest is posted once the timer ran');
-  core.wake = 0.7;
+  core.wake = 1.5;
   timers.set[1].run();
   assert.equal(timers.posts.length, 1);
   core.wake = 0;
@@ -76,13 +92,39 @@ test('connect resets the core, opens the link, starts the conversation and sched
   assert.equal(timers.posts.length, 1, 'one posted wake-up at a time');
   timers.posts[0]();
   assert.equal(timers.posts.length, 2, 'a new one once the first arrived');
-  assert.deepEqual(core.log.slice(3), ['poll 42', 'poll 42', 'in 240,9,247', 'poll 42', 'poll 42']);
+  assert.deepEqual(core.log.slice(3), ['poll 42.6', 'poll 42.6', 'in 240,9,247', 'poll 42.6', 'poll 42.6']);
   // A hidden page's timers are stretched: short waits are posted there.
   timers.visible = false;
   core.wake = 12;
   timers.posts[1]();
   assert.equal(timers.set.length, 2, 'no timer for a hidden page\'s 12 ms');
   assert.equal(timers.posts.length, 3);
+});
+
+test('after a frame went, one timer waits out the spacing; the answer keeps it unless the core wants to be woken sooner', async () => {
+  const { core, timers, links, session, clock } = setup();
+  core.wake = 2000;
+  core.frames = [Uint8Array.of(0xf0, 1, 0xf7)];
+  await session.connect();
+  assert.deepEqual(timers.set.map((t) => t.ms), [4], 'sent at 42.6: the core may send again at 47, the timer runs at 46.6');
+  // The answer at 43.8: the core (at 43) asks to be woken in 4 ms, at 47.
+  clock.now = 43.8;
+  core.wake = 4;
+  links[0].callbacks.onFrame(Uint8Array.of(0xf0, 2, 0xf7));
+  assert.deepEqual(timers.set.map((t) => t.ms), [4], 'the timer stays');
+  assert.equal(timers.posts.length, 0, 'and nothing is posted');
+  // Something due at 45: the timer would be late for it.
+  core.wake = 2;
+  links[0].callbacks.onFrame(Uint8Array.of(0xf0, 3, 0xf7));
+  assert.deepEqual(timers.set.map((t) => t.ms), [4, 1], 'a timer of its own, the rest posted once it ran');
+  assert.deepEqual(timers.cleared, [1]);
+  // A hidden page's timers run late: no timer is kept for the spacing there.
+  timers.visible = false;
+  core.frames = [Uint8Array.of(0xf0, 4, 0xf7)];
+  core.wake = 2000;
+  clock.now = 50.2;
+  timers.set[1].run();
+  assert.deepEqual(timers.set.map((t) => t.ms), [4, 1, 2000]);
 });
 
 test('commands asked for during a pass fold into one more pass, never a nested pump', async () => {
@@ -97,8 +139,8 @@ test('commands asked for during a pass fold into one more pass, never a nested p
   };
   session.pump();
   assert.deepEqual(core.log, [
-    'poll 42', 'receive connected', 'command cmd after connected', 'receive name',
-    'command cmd after name', 'poll 42']);
+    'poll 42.6', 'receive connected', 'command cmd after connected', 'receive name',
+    'command cmd after name', 'poll 42.6']);
   assert.equal(session.pumping, false);
 });
 
