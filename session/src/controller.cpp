@@ -9,7 +9,7 @@
 
 namespace session {
 
-bool superseded(const std::deque<Command>& batch, std::size_t at) {
+bool superseded(const std::vector<Command>& batch, std::size_t at) {
   auto key = edit_key(batch[at]);
   if (!key) return false;
   for (std::size_t k = at + 1; k < batch.size() && is_edit(batch[k].verb); ++k)
@@ -24,7 +24,7 @@ Task<> Controller::run() {
     // Nobody listens while no pedal is connected; "connect" starts afresh anyway.
     if (!connected_) ex_.incoming.clear();
 
-    std::deque<Command> batch = std::move(ex_.commands);
+    std::vector<Command> batch = std::move(ex_.commands);
     ex_.commands.clear();
     if (batch.empty()) {
       if (connected_) {

@@ -24,7 +24,6 @@
 // ends the connection with {"type":"disconnected","why":...}. That happens
 // in `report` and nowhere else.
 #include <cstdint>
-#include <deque>
 #include <vector>
 #include <optional>
 #include <string>
@@ -135,6 +134,6 @@ class Controller {
 event::Stored compare_with_stored(proto::Record& current, const proto::Record& stored);
 
 // Whether the edit at `at` is made pointless by a later edit in the batch.
-bool superseded(const std::deque<Command>& batch, std::size_t at);
+bool superseded(const std::vector<Command>& batch, std::size_t at);
 
 }  // namespace session

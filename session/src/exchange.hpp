@@ -3,22 +3,25 @@
 // other. The host fills `incoming` and `commands` and reads `outgoing` and
 // `events`; the controller does the opposite. Nothing here does I/O.
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "proto/src/bytes.hpp"
 #include "session/src/command.hpp"
 
 namespace session {
 
+// The queues are vectors, not deques: they hold a few items between polls,
+// and in core.wasm the four deques cost 5 KB of code more than
+// vectors. The one queue taken from the front, `incoming`, moves the rest down.
 struct Exchange {
   std::uint64_t now_ms = 0;               // never goes back
   std::optional<std::uint64_t> wake_ms;   // when the controller wants the next poll
-  std::deque<proto::Bytes> outgoing;      // whole MIDI messages, oldest first
-  std::deque<std::string> events;         // JSON objects, oldest first
-  std::deque<proto::Bytes> incoming;      // frames from the pedal, unchecked
-  std::deque<Command> commands;
+  std::vector<proto::Bytes> outgoing;     // whole MIDI messages, oldest first
+  std::vector<std::string> events;        // JSON objects, oldest first
+  std::vector<proto::Bytes> incoming;     // frames from the pedal, unchecked
+  std::vector<Command> commands;
   bool cancel = false;                    // set by the cancel line, cleared by jobs as they start
 
   void wake_at(std::uint64_t ms) {

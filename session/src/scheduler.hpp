@@ -67,7 +67,7 @@ class Scheduler {
         std::optional<proto::Bytes> frame;
         if (!s.ex_.incoming.empty()) {
           frame = std::move(s.ex_.incoming.front());
-          s.ex_.incoming.pop_front();
+          s.ex_.incoming.erase(s.ex_.incoming.begin());
         }
         return frame;
       }

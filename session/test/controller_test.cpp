@@ -122,7 +122,7 @@ TEST(Batch, AnEditIsDroppedOnlyWhenALaterEditOfTheSameThingFollowsDirectly) {
       {{"name 1 0 A", "model 2 4", "name 1 0 B"}, {false, true, true}},
   };
   for (const auto& c : cases) {
-    std::deque<Command> batch;
+    std::vector<Command> batch;
     for (const auto& l : c.lines) batch.push_back(*parse_command(l));
     for (std::size_t i = 0; i < batch.size(); ++i)
       EXPECT_EQ(!superseded(batch, i), c.runs[i]) << c.lines[0] << " ... line " << i;
