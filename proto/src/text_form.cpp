@@ -1,7 +1,8 @@
 #include "proto/src/text_form.hpp"
 
 #include <algorithm>
-#include <set>
+#include <array>
+#include <utility>
 
 #include "proto/src/decimal.hpp"
 #include "proto/src/hex.hpp"
@@ -85,11 +86,15 @@ std::vector<std::string_view> split_at_spaces(std::string_view s) {
   }
 }
 
-bool take_preset(PresetCollection& c, std::set<std::uint8_t>& patches, std::string_view hex) {
+// The patches already taken: a flag for each, which in core.wasm is far less
+// code than a set.
+using Taken = std::array<bool, kLastPatch + 1>;
+
+bool take_preset(PresetCollection& c, Taken& patches, std::string_view hex) {
   const auto bytes = hex_bytes<kRecordSize>(hex);
   if (!bytes) return false;
   const Record& r = *bytes;
-  if (r[at::kBank] == 0 || r[at::kPatch] > kLastPatch || !patches.insert(r[at::kPatch]).second) return false;
+  if (r[at::kBank] == 0 || r[at::kPatch] > kLastPatch || std::exchange(patches[r[at::kPatch]], true)) return false;
   c.presets.push_back(r);
   return true;
 }
@@ -150,7 +155,7 @@ ParsedText parse_text(std::string_view text) {
   if (!first || *first != kTextHeader) return failed(std::string(kNotABackup));
 
   PresetCollection c;
-  std::set<std::uint8_t> patches;
+  Taken patches{};
   std::vector<std::size_t> damaged;
   const auto refused_for_damage = [&damaged] {
     ParsedText refused = failed(std::string(kBackupDamagedAtLine) + int_text(damaged.front()));

@@ -13,8 +13,8 @@
 namespace session {
 
 // The queues are vectors, not deques: they hold a few items between polls,
-// and in core.wasm the four deques cost 5 KB of code more than
-// vectors. The one queue taken from the front, `incoming`, moves the rest down.
+// and in core.wasm the four deques cost 5 KB more code than vectors. The one
+// queue taken from the front, `incoming`, moves the rest down.
 struct Exchange {
   std::uint64_t now_ms = 0;               // never goes back
   std::optional<std::uint64_t> wake_ms;   // when the controller wants the next poll
