@@ -38,8 +38,10 @@ struct PromiseBase {
 
   struct Final {
     bool await_ready() noexcept { return false; }
+    // Out of line: the same code for every promise type, which the size
+    // optimiser folds into one, in place of a copy at each task's end.
     template <class P>
-    void await_suspend(std::coroutine_handle<P> done) noexcept {
+    [[gnu::noinline]] void await_suspend(std::coroutine_handle<P> done) noexcept {
       Trampoline::next = done.promise().continuation;
     }
     void await_resume() noexcept {}
@@ -91,7 +93,10 @@ class [[nodiscard]] Task {
   ~Task() { destroy(); }
 
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+  // Out of line, as destroy below: the same code for every result type, one
+  // copy in core.wasm in place of one at each of the many co_awaits (there
+  // the two saved about 6 KB).
+  [[gnu::noinline]] void await_suspend(std::coroutine_handle<> awaiting) noexcept {
     h_.promise().continuation = awaiting;
     Trampoline::next = h_;
   }
@@ -103,7 +108,7 @@ class [[nodiscard]] Task {
   bool done() const noexcept { return !h_ || h_.done(); }
 
  private:
-  void destroy() {
+  [[gnu::noinline]] void destroy() {
     if (h_) h_.destroy();
     h_ = {};
   }
