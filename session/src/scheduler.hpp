@@ -59,7 +59,7 @@ class Scheduler {
     Scheduler& s;
     Instant deadline;
     bool await_ready() const { return s.can_go_on(On, deadline); }
-    void await_suspend(std::coroutine_handle<> h) {
+    [[gnu::noinline]] void await_suspend(std::coroutine_handle<> h) {
       s.waiting_ = {h, On, deadline};
     }
     auto await_resume() {
