@@ -59,6 +59,7 @@ class Scheduler {
     Scheduler& s;
     Instant deadline;
     bool await_ready() const { return s.can_go_on(On, deadline); }
+    // Out of line: one copy for each awaiter in core.wasm, not one at every wait.
     [[gnu::noinline]] void await_suspend(std::coroutine_handle<> h) {
       s.waiting_ = {h, On, deadline};
     }

@@ -110,7 +110,11 @@ void free(void* p) {
   free_lists[h->klass] = f;
 }
 
-void* calloc(std::size_t n, std::size_t size) {
+// Kept whoever calls it: inlined into its one caller, it would be dropped,
+// and the optimiser may then make a call of calloc out of the malloc and the
+// memset again, which the link finds undefined. wasi-libc's table of exit
+// handlers kept it before; core.wasm no longer links that.
+[[gnu::used]] void* calloc(std::size_t n, std::size_t size) {
   if (size != 0 && n > static_cast<std::size_t>(-1) / size) {
     errno = ENOMEM;
     return nullptr;
