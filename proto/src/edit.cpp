@@ -79,7 +79,7 @@ Bytes chain_message(const Chain& order) {
 Bytes name_message(std::uint8_t bank, std::uint8_t patch, std::string_view text) {
   Bytes payload = {static_cast<std::uint8_t>(bank != 0 ? 1 : 0), patch};
   const auto name = name_bytes(text);
-  payload.insert(payload.end(), name.begin(), name.end());
+  append(payload, name);
   return build_frame(cmd::kData, kNameAddress, payload);
 }
 

@@ -54,7 +54,7 @@ std::uint8_t file_check_byte(ByteView file) {
 std::vector<Bytes> upload_packets(std::string_view name, ByteView file) {
   Bytes body = name_field(name);
   body.resize(32, 0);
-  body.insert(body.end(), file.begin(), file.end());
+  append(body, file);
   std::vector<Bytes> packets;
   const std::size_t count = body.size() / kUploadPacket + 1;
   for (std::size_t k = 0; k < count; ++k) {
@@ -83,7 +83,7 @@ Bytes upload_frame(bool ir, std::uint8_t slot, std::uint16_t index, ByteView pac
 Bytes rename_frame(bool ir, std::uint8_t slot, std::string_view name) {
   Bytes payload = {slot};
   const Bytes field = name_field(name);
-  payload.insert(payload.end(), field.begin(), field.end());
+  append(payload, field);
   payload.resize(1 + 2 * kFileNameLength, 0);
   return build_frame(cmd::kData, ir ? kIrRename : kNamRename, payload);
 }

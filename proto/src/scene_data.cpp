@@ -78,7 +78,7 @@ bool take_scene_piece(Bytes& part, std::size_t part_size, ByteView data) {
   if (std::any_of(nibbles.begin(), nibbles.end(), [](std::uint8_t n) { return n > 15; })) return false;
   if (part.size() + count > part_size) return false;
   const Bytes bytes = nibble_join(nibbles);
-  part.insert(part.end(), bytes.begin(), bytes.end());
+  append(part, bytes);
   return true;
 }
 
@@ -90,7 +90,7 @@ void add_pieces(std::vector<Bytes>& out, ScenePart part, ByteView bytes) {
     Bytes payload = {static_cast<std::uint8_t>(part), static_cast<std::uint8_t>((offset >> 7) & 0x7F),
                      static_cast<std::uint8_t>(offset & 0x7F)};
     const Bytes nibbles = nibble_split(piece);
-    payload.insert(payload.end(), nibbles.begin(), nibbles.end());
+    append(payload, nibbles);
     out.push_back(std::move(payload));
   }
 }

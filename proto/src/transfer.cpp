@@ -62,7 +62,7 @@ TransferStep PresetRead::take(ByteView bytes) {
     const std::size_t count = bytes.size() - 18;
     if (number != nibbles_.size() / kPedalPacket || nibbles_.size() + count > kStreamNibbles)
       return failed(text::kOutOfOrder);
-    nibbles_.insert(nibbles_.end(), bytes.begin() + 17, bytes.end() - 1);
+    append(nibbles_, bytes.subspan(17, count));
     const Bytes ack = {head_[0], head_[1], bytes[15], bytes[16], 1};
     return reply(build_frame(cmd::kData, base_ + kPacketAck, ack));
   }
@@ -99,7 +99,7 @@ Bytes PresetWrite::announcement() const {
 Bytes PresetWrite::packet(std::size_t k) const {
   Bytes payload = {1, patch_, static_cast<std::uint8_t>(k >> 7), static_cast<std::uint8_t>(k & 0x7F)};
   const std::size_t from = k * kCorePacket, to = std::min(from + kCorePacket, nibbles_.size());
-  payload.insert(payload.end(), nibbles_.begin() + from, nibbles_.begin() + to);
+  append(payload, ByteView(nibbles_).subspan(from, to - from));
   return build_frame(cmd::kData, kStoredBase + kPacket, payload);
 }
 
