@@ -4,6 +4,7 @@
 // its window and connects to the simulated pedal on JACK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "shell/test/child.hpp"
@@ -28,6 +30,19 @@ using testing::Output;
 using testing::quoted;
 using testing::run;
 
+// Takes out the one line of `text` that begins with `start`, if there is one.
+bool drop_line(std::string& text, std::string_view start) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    if (std::string_view(text).substr(at, end - at).starts_with(start)) {
+      text.erase(at, end - at);
+      return true;
+    }
+    at = end;
+  }
+  return false;
+}
+
 TEST(Package, IsLintianCleanUnpacksAndItsProgramConnectsToThePedal) {
   testing::TempFolder work;
   const Output made = run(std::string(TONELOOM_CPACK) + " -G DEB --config " + quoted(TONELOOM_BUILD_DIR "/CPackConfig.cmake") +
@@ -41,11 +56,16 @@ TEST(Package, IsLintianCleanUnpacksAndItsProgramConnectsToThePedal) {
 
   // Every tag lintian has, down to the pedantic and the informational ones:
   // none is given (root's own warning aside, when the tests run as root).
+  // The one override, for the spelling check's finds in the compressed
+  // screens, goes unused in a build whose compressed bytes happen to spell
+  // nothing; lintian says so, and that alone is no fault of the package.
   const Output lint = run("lintian --pedantic --display-info --fail-on error,warning,info,pedantic " + quoted(deb));
-  EXPECT_EQ(lint.status, 0) << lint.text;
   std::string tags = lint.text;
   for (const std::string root = "running with root privileges is not recommended!\n"; tags.find(root) != std::string::npos;)
     tags.erase(tags.find(root), root.size());
+  const bool unused = drop_line(tags, "I: toneloom: unused-override spelling-error-in-binary ") &&
+                      drop_line(tags, "N: 0 hints overridden; 1 unused override");
+  EXPECT_TRUE(lint.status == 0 || (unused && tags.empty())) << lint.text;
   EXPECT_EQ(tags, "") << lint.text;
   const Output depends = run("dpkg-deb -f " + quoted(deb) + " Depends");
   EXPECT_NE(depends.text.find("libwebkit2gtk-4.1-0"), std::string::npos) << depends.text;  // found, not typed
