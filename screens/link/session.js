@@ -181,7 +181,9 @@ export class Session {
         // the answer to this one will say the core wants to be woken.
         const spacing = spacingTimer(now);
         if (wake > spacing - 1) {
-          this.#setTimer(spacing, now, 0);
+          const fromTimer = this.#timerDepth;
+          this.#timerDepth = 0;
+          this.#setTimer(spacing, now, fromTimer);
           return;
         }
       } else if (this.timer !== null && this.timerAt < now + wake + 1) {

@@ -231,3 +231,19 @@ test('a short wait deep in a chain of timers is posted, since browsers stretch s
   timers.posts[0]();
   assert.equal(timers.set.length, 5, 'after a posted wake-up the chain starts again');
 });
+
+test('the timers that wait out the spacing count in that chain too', async () => {
+  const { core, timers, session } = setup();
+  core.wake = 2000;
+  core.frames = [Uint8Array.of(0xf0, 1, 0xf7)];
+  await session.connect();
+  for (let k = 0; k < 4; k += 1) {
+    core.frames = [Uint8Array.of(0xf0, 2 + k, 0xf7)];
+    timers.set.at(-1).run();
+  }
+  assert.equal(timers.set.length, 5, 'a timer after each frame');
+  core.wake = 2;
+  timers.set.at(-1).run();
+  assert.equal(timers.set.length, 5, 'the short wait after the fifth timer in a row is not a timer');
+  assert.equal(timers.posts.length, 1);
+});
