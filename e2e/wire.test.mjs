@@ -149,8 +149,11 @@ for (const link of ['stream', 'post']) {
       '1.05 x the floor or less');
 
     if (link === 'stream') {
-      // After the upload the core still reads the file names: let that end first.
+      // After the upload the core still reads the file names, and the
+      // upload's message is still on screen: idle starts once both are over.
       await new Promise((resolve) => setTimeout(resolve, 3000));
+      await page.waitForFunction(() => !document.querySelector('#toast.shown'), null, { timeout: 15000 });
+      await new Promise((resolve) => setTimeout(resolve, 500));
       const quiet = await meter.read();
       await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
       benchmark('wire: stream link, renderer CPU while idle', `${percent(meter.share(quiet, await meter.read()))} over ${IDLE_SECONDS} s`,
