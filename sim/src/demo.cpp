@@ -307,6 +307,14 @@ proto::Record make_record(const Lookup& models, const Style& style, std::size_t 
   return r;
 }
 
+// A player names scenes for what they do: the base clean, then a drive, a
+// solo and a delay (the pedal's names 1, 2, 7 and 13), not names at random.
+SceneSet named_as_played(SceneSet s) {
+  constexpr std::array<std::uint8_t, 4> kNames{1, 2, 7, 13};
+  for (std::size_t n = 0; n < s.names.size(); ++n) s.names[n] = s.present & (1u << n) ? kNames[n] : 0;
+  return s;
+}
+
 }  // namespace
 
 DemoContent make_demo(const ModelTable& models) {
@@ -324,7 +332,7 @@ DemoContent make_demo(const ModelTable& models) {
     proto::Record r = make_record(lookup, style, k, user ? 1 : 0, patch);
     if (user) {
       demo.user[patch] = r;
-      if (style.scenes || patch == 0) demo.user_scenes[patch] = make_scenes(scenes);
+      if (style.scenes || patch == 0) demo.user_scenes[patch] = named_as_played(make_scenes(scenes));
     } else {
       demo.factory[patch] = r;
     }

@@ -140,6 +140,12 @@ TEST(DemoContent, SomeUserPresetsCarryScenes) {
   EXPECT_GT(with, 5u);
   EXPECT_LT(with, kPatches / 2);
   EXPECT_GT(demo().user_scenes[0].present, 1) << "the first preset has scenes to find";
+  // Named as a player names them (CLEAN, DRIVE, SOLO, DELAY), every one there.
+  constexpr std::array<int, 4> kNames{1, 2, 7, 13};
+  for (const SceneSet& s : demo().user_scenes) {
+    if (s.present == 1) continue;
+    for (std::size_t n = 0; n < 4; ++n) EXPECT_EQ(s.names[n], s.present & (1u << n) ? kNames[n] : 0) << "scene " << n;
+  }
 }
 
 TEST(DemoContent, APedalAskedForTheDemoHoldsItAndAnotherTheSeededPresets) {
