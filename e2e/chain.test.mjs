@@ -1,8 +1,8 @@
 import { test, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  openPage, keepScreenshot, audit, benchmark, median,
-  watchConversation, linesSent, pedalPreset, testRig,
+  openBoard, keepScreenshot, audit, benchmark, median,
+  linesSent, pedalPreset, testRig,
 } from './harness.mjs';
 
 const BLOCKS = ['FX1', 'FX2', 'AMP', 'NR', 'CAB', 'EQ', 'FX3', 'DLY', 'RVB'];
@@ -22,12 +22,8 @@ afterEach(async () => {
 // pedal talks to one editor at a time.
 async function editor(origin = shared.origin) {
   while (pages.length) await pages.pop().context().close().catch(() => {});
-  const page = await openPage(browser, origin);
+  const page = await openBoard(browser, origin);
   pages.push(page);
-  await page.goto(`${origin}/?sim&view=presets`);
-  await page.locator('#chain .tile').nth(8).waitFor();
-  await page.locator('#block-title').waitFor();
-  await watchConversation(page);
   return page;
 }
 

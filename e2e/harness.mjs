@@ -204,6 +204,18 @@ export async function watchConversation(page) {
 // What the simulated pedal's edit buffer holds, byte for byte, once the
 // lines sent so far have reached it: the core reads the preset again only
 // after every command queued before, so once that reading is in, they are.
+// The editor opened straight onto the presets view against the simulated
+// pedal, once the board shows all nine blocks and the block editor its
+// block, with the conversation followed from then on (watchConversation).
+export async function openBoard(browser, origin) {
+  const page = await openPage(browser, origin);
+  await page.goto(`${origin}/?sim&view=presets`);
+  await page.locator('#chain .tile').nth(8).waitFor();
+  await page.locator('#block-title').waitFor();
+  await watchConversation(page);
+  return page;
+}
+
 export async function pedalHolds(page) {
   await pedalPreset(page);
   const response = await fetch(`${page.origin}/pedal/current`);

@@ -1,19 +1,12 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  openPage, keepScreenshot, audit, watchConversation, linesSent, pedalHolds, press, testRig,
+  openBoard, keepScreenshot, audit, linesSent, pedalHolds, press, testRig,
 } from './harness.mjs';
 
 const { browser, server } = await testRig(after);
 
-async function openEditor(origin) {
-  const page = await openPage(browser, origin);
-  await page.goto(`${origin}/?sim&view=presets`);
-  await page.locator('#chain .tile').nth(8).waitFor();
-  await page.locator('#block-title').waitFor();
-  await watchConversation(page);
-  return page;
-}
+const openEditor = (origin) => openBoard(browser, origin);
 
 const BLOCKS = ['FX1', 'FX2', 'AMP', 'NR', 'CAB', 'EQ', 'FX3', 'DLY', 'RVB'];
 const tile = (page, block) => page.locator(`#chain .tile[data-block="${block}"]`);
