@@ -39,6 +39,13 @@ std::variant<std::vector<proto::Bytes>, Reply> MidiLink::messages_of(std::string
   return std::move(messages);
 }
 
+std::optional<std::uint64_t> MidiLink::hand_over(const std::vector<proto::Bytes>& messages, std::uint64_t now) {
+  const std::uint32_t made = pedal_.answers_made();
+  for (const auto& m : messages) pedal_.receive(m, now);
+  if (pedal_.answers_made() == made) return std::nullopt;
+  return pedal_.last_answer_due();
+}
+
 Reply MidiLink::post(std::string_view body) {
   auto read = messages_of(body);
   if (auto* refused = std::get_if<Reply>(&read)) return *refused;
@@ -46,14 +53,10 @@ Reply MidiLink::post(std::string_view body) {
 
   std::lock_guard guard(lock_);
   std::uint64_t now = clock_();
-  const std::uint32_t made = pedal_.answers_made();
-  for (const auto& m : messages) pedal_.receive(m, now);
   // Every answer to these messages travels with this reply: wait until the
   // last one leaves the pedal (after its latency, or when a busy save ends).
   // The lock stays held meanwhile: a second caller must not collect them.
-  std::uint64_t ready = now;
-  if (pedal_.answers_made() != made)
-    if (auto due = pedal_.last_answer_due()) ready = std::max(ready, *due);
+  const std::uint64_t ready = std::max(now, hand_over(messages, now).value_or(now));
   if (ready > now) sleep_until_(ready);
   return Reply{200, "text/plain; charset=utf-8", hex_lines(pedal_.take_due(std::max(ready, clock_())))};
 }
@@ -65,10 +68,7 @@ Reply MidiLink::send(std::string_view body) {
   {
     std::lock_guard guard(lock_);
     std::uint64_t now = clock_();
-    const std::uint32_t made = pedal_.answers_made();
-    for (const auto& m : messages) pedal_.receive(m, now);
-    if (pedal_.answers_made() != made)
-      if (auto due = pedal_.last_answer_due(); due && *due > now) held_until_ = std::max(held_until_, *due);
+    if (auto due = hand_over(messages, now); due && *due > now) held_until_ = std::max(held_until_, *due);
   }
   changed_.notify_all();
   return Reply{200, "text/plain; charset=utf-8", ""};

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -75,6 +76,9 @@ class MidiLink {
 
  private:
   static std::variant<std::vector<proto::Bytes>, Reply> messages_of(std::string_view body);
+  // Hands the messages to the pedal (the lock held): gives when the last
+  // answer they made leaves it, when they made any.
+  std::optional<std::uint64_t> hand_over(const std::vector<proto::Bytes>& messages, std::uint64_t now);
   Options options_;
   Clock clock_;
   SleepUntil sleep_until_;
