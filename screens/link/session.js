@@ -12,28 +12,6 @@
 // hundred thousand times a second and keep a core of the computer busy.
 // A hidden page's timers are stretched to a second or more, so there waits
 // of 12 ms or less are posted messages as before.
-//
-// Posting is costly too, and most waits need none: once a frame has gone,
-// a timer of whole milliseconds is set for when the spacing has passed.
-// The answer comes back long before that, and the core then asks to be
-// woken when the spacing has passed, a fraction of a millisecond before
-// that timer runs: the timer stays, and the next frame goes a tenth of a
-// millisecond or so late, with nothing posted. A timer set from the
-// answer's arrival would end at a fraction of its own and leave most of
-// a millisecond to be posted out.
-//
-// That timer runs on: each frame goes the little a timer is late after the
-// last one. Once that has added up to half a millisecond past the whole
-// one the core read, the core's next frame may go that much sooner than
-// 5 ms after it, so the timer ends a whole millisecond earlier and the
-// fraction is posted out: the frames keep 5 ms apart on average, with
-// little posted.
-export const SPACING_MS = 5;  // the core keeps this much between two frames to the pedal
-
-export function spacingTimer(sentAt) {
-  const wait = Math.floor(sentAt) + SPACING_MS - sentAt;
-  return sentAt - Math.floor(sentAt) > 0.5 ? Math.floor(wait) : Math.ceil(wait);
-}
 export function planWake(wake, visible = true) {
   if (!(wake >= 0)) return 'none';
   if (!visible) return wake > 12 ? 'timer' : 'post';
@@ -55,6 +33,28 @@ export function waitFrom(wake, now) {
 // after it. A shorter one is the spacing between frames: its whole
 // milliseconds, and the rest posted.
 export const timerLength = (wake) => (wake > 12 ? Math.ceil(wake) : Math.floor(wake));
+
+// Posting is costly too, and most waits need none: once a frame has gone,
+// a timer of whole milliseconds is set for when the spacing has passed.
+// The answer comes back long before that, and the core then asks to be
+// woken when the spacing has passed, a fraction of a millisecond before
+// that timer runs: the timer stays, and the next frame goes a tenth of a
+// millisecond or so late, with nothing posted. A timer set from the
+// answer's arrival would end at a fraction of its own and leave most of
+// a millisecond to be posted out.
+//
+// That timer runs on: each frame goes the little a timer is late after the
+// last one. Once that has added up to half a millisecond past the whole
+// one the core read, the core's next frame may go that much sooner than
+// 5 ms after it, so the timer ends a whole millisecond earlier and the
+// fraction is posted out: the frames keep 5 ms apart on average, with
+// little posted.
+export const SPACING_MS = 5;  // the core keeps this much between two frames to the pedal
+
+export function spacingTimer(sentAt) {
+  const wait = Math.floor(sentAt) + SPACING_MS - sentAt;
+  return sentAt - Math.floor(sentAt) > 0.5 ? Math.floor(wait) : Math.ceil(wait);
+}
 
 export const UNPLUGGED = { type: 'disconnected', why: 'the pedal was unplugged' };
 

@@ -255,7 +255,7 @@ export function drawList() {
     write(none, anyShown ? '' : `No preset matches “${filter}”`);
   }
   placeStop(rows);
-  if (current) scrollTo(current);
+  if (current) bringIntoView(current);
   settleFocus();
 }
 
@@ -263,7 +263,7 @@ export function drawList() {
 // next frame: asked for at once, the scroll would lay out the whole page
 // in the middle of drawing it (a good part of the editor's first drawing).
 let scrolling = null;
-function scrollTo(row) {
+function bringIntoView(row) {
   if (scrolling === null) {
     requestAnimationFrame(() => {
       if (scrolling.isConnected && !scrolling.hidden) scrolling.scrollIntoView({ block: 'nearest' });
@@ -277,7 +277,7 @@ function scrollTo(row) {
 // (one every 35 ms or so) they are written ten times a second, a few at a
 // time: every frame the page draws costs it some milliseconds, which are
 // better left to the conversation with the pedal.
-export const NAME_PAUSE = 100;
+const NAME_PAUSE = 100;
 const renamed = new Set();
 let namesTimer = null;
 let namesWritten = -Infinity;
