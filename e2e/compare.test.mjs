@@ -1,7 +1,8 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  openBoard, openPage, keepScreenshot, audit, watchConversation, linesSent, pedalHolds, press, standInSaveWindow, testRig,
+  openBoard, pickAnotherModel, openPage, keepScreenshot, audit, watchConversation, linesSent, pedalHolds, press,
+  standInSaveWindow, testRig,
 } from './harness.mjs';
 
 const { browser, server } = await testRig(after);
@@ -28,9 +29,7 @@ test('Compare plays the stored preset with every control at rest, and again brin
   await tile(page, 0).locator('.tile-face').focus();
   await page.keyboard.press('ArrowRight');
   await tile(page, 8).locator('.tile-face').click();
-  await page.locator('#change-model').click();
-  await page.locator('#picker .model-card:not(.current)').first().click();
-  await page.locator('#picker').waitFor({ state: 'hidden' });
+  await pickAnotherModel(page);
   await knobs(page, '#head').first().focus();
   await press(page, ['ArrowDown', 'ArrowDown']);
   const field = page.locator('#head .name-field');

@@ -216,6 +216,14 @@ export async function openBoard(browser, origin) {
   return page;
 }
 
+// Opens the model picker of the selected block and takes the first model
+// the block does not hold, with the pointer.
+export async function pickAnotherModel(page) {
+  await page.locator('#change-model').click();
+  await page.locator('#picker .model-card:not(.current)').first().click();
+  await page.locator('#picker').waitFor({ state: 'hidden' });
+}
+
 export async function pedalHolds(page) {
   await pedalPreset(page);
   const response = await fetch(`${page.origin}/pedal/current`);

@@ -1,7 +1,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  openBoard, keepScreenshot, audit, linesSent, pedalHolds, press, testRig,
+  openBoard, pickAnotherModel, keepScreenshot, audit, linesSent, pedalHolds, press, testRig,
 } from './harness.mjs';
 
 const { browser, server } = await testRig(after);
@@ -39,9 +39,7 @@ test('every kind of edit undone to the start leaves the pedal as it was, and red
   await tile(page, 0).locator('.tile-face').focus();
   await page.keyboard.press('ArrowRight');
   await tile(page, 8).locator('.tile-face').click();
-  await page.locator('#change-model').click();
-  await page.locator('#picker .model-card:not(.current)').first().click();
-  await page.locator('#picker').waitFor({ state: 'hidden' });
+  await pickAnotherModel(page);
   await page.waitForTimeout(700);
   assert.equal(await undoButton(page).getAttribute('title'), 'Undo: RVB model');
   // Tempo and volume in the head, and the name.
